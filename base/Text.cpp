@@ -1,0 +1,69 @@
+#include "base/Text.h"
+
+namespace dm {
+
+std::string latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToLatin1(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = 1;
+        char32_t code = c;
+        if (c >= 0xC0 && c < 0xE0)
+            length = 2, code = c & 0x1F;
+        else if (c >= 0xE0 && c < 0xF0)
+            length = 3, code = c & 0x0F;
+        else if (c >= 0xF0 && c < 0xF8)
+            length = 4, code = c & 0x07;
+        else if (c >= 0x80)
+            code = U'?';
+        if (i + length > utf8.size()) {
+            out += '?';
+            break;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto cont = static_cast<unsigned char>(utf8[i + k]);
+            if ((cont & 0xC0) != 0x80) {
+                code = U'?';
+                length = k;
+                break;
+            }
+            code = (code << 6) | (cont & 0x3F);
+        }
+        out += code <= 0xFF ? static_cast<char>(code) : '?';
+        i += length;
+    }
+    return out;
+}
+
+std::string_view trimControls(std::string_view text) {
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && isControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isControl(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char byteAt(std::string_view text, int position) {
+    if (position < 1 || static_cast<std::size_t>(position) > text.size())
+        return '\0';
+    return text[static_cast<std::size_t>(position) - 1];
+}
+
+} // namespace dm

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dm {
+
+// Text inside the core is 8-bit Latin-1, as it leaves the program in files and
+// on the serial line. These convert at the edges, where text is UTF-8.
+std::string latin1ToUtf8(std::string_view latin1);
+// Characters outside Latin-1 become "?".
+std::string utf8ToLatin1(std::string_view utf8);
+
+// The text without the characters of codes 0 to 32 at either end.
+std::string_view trimControls(std::string_view text);
+
+// The character at a 1-based position, or the NUL character outside 1..length.
+char byteAt(std::string_view text, int position);
+
+} // namespace dm

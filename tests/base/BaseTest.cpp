@@ -1,0 +1,88 @@
+#include "base/Error.h"
+#include "base/Hex.h"
+#include "base/IntText.h"
+#include "base/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace dm {
+namespace {
+
+TEST(StrToInt, AcceptsTheEditForms) {
+    const struct {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"0", 0},         {"64", 64},       {"  64", 64},         {"-1", -1},
+        {"+7", 7},        {"$1000", 4096},  {"0x1000", 4096},     {"0X1f", 31},
+        {"x10", 16},      {"X10", 16},      {"-$10", -16},        {"007", 7},
+        {"2147483647", std::numeric_limits<std::int32_t>::max()},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"$7FFFFFFF", std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strToInt(c.text), c.value) << c.text;
+}
+
+TEST(StrToInt, RefusesEverythingElseNamingTheText) {
+    for (const char* text : {"", " ", "64 ", "1e3", "-", "$", "0x", "12a", "2147483648",
+                             "-2147483649", "$FFFFFFFF", "+-1", "\t5", "0x-1", "--1"}) {
+        EXPECT_FALSE(tryStrToInt(text).has_value()) << '"' << text << '"';
+        try {
+            strToInt(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(IntToHex, PadsNeverCutsAndWritesNegativesInEightDigits) {
+    EXPECT_EQ(intToHex(0, 2), "00");
+    EXPECT_EQ(intToHex(15, 2), "0F");
+    EXPECT_EQ(intToHex(300, 2), "12C");
+    EXPECT_EQ(intToHex(1000, 4), "03E8");
+    EXPECT_EQ(intToHex(0x1000, 4), "1000");
+    EXPECT_EQ(intToHex(-1, 2), "FFFFFFFF");
+    EXPECT_EQ(intToHex(std::numeric_limits<std::int32_t>::min(), 4), "80000000");
+    std::string out;
+    appendHexByte(out, 0xAB);
+    appendHexByte(out, 0x05);
+    EXPECT_EQ(out, "AB05");
+}
+
+TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
+    EXPECT_EQ(errorBoxText("Stream read error"), "Stream read error.");
+    EXPECT_EQ(errorBoxText("Done."), "Done.");
+    EXPECT_EQ(errorBoxText("Com Port not open!"), "Com Port not open!");
+    EXPECT_EQ(errorBoxText("(x 1)"), "(x 1)");
+    EXPECT_EQ(errorBoxText("size 5"), "size 5.");
+    EXPECT_EQ(errorBoxText(""), "");
+    EXPECT_EQ(errorBoxText("caf\xE9"), "caf\xE9.");
+}
+
+TEST(Text, TrimsControlsAndReadsBytesAtPositions) {
+    EXPECT_EQ(trimControls(" \t ] \r\n"), "]");
+    EXPECT_EQ(trimControls("   "), "");
+    EXPECT_EQ(trimControls(std::string_view("\0@\x1f", 3)), "@");
+    EXPECT_EQ(byteAt("AB", 1), 'A');
+    EXPECT_EQ(byteAt("AB", 2), 'B');
+    EXPECT_EQ(byteAt("AB", 0), '\0');
+    EXPECT_EQ(byteAt("AB", 3), '\0');
+}
+
+TEST(Text, ConvertsBetweenLatin1AndUtf8) {
+    EXPECT_EQ(latin1ToUtf8("caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(utf8ToLatin1("caf\xC3\xA9"), "caf\xE9");
+    EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), "?");
+    EXPECT_EQ(utf8ToLatin1("a\xC3"), "a?");
+    for (int c = 0; c < 256; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        EXPECT_EQ(utf8ToLatin1(latin1ToUtf8(one)), one);
+    }
+}
+
+} // namespace
+} // namespace dm
