@@ -1,0 +1,220 @@
+#include "convert/Conversion.h"
+
+#include "base/Error.h"
+#include "base/IntText.h"
+#include "base/Text.h"
+#include "convert/OutputFile.h"
+#include "convert/PixelBytes.h"
+
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+
+namespace dm {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+struct HexDigits {
+    char pairs[512];
+    constexpr HexDigits() : pairs() {
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            pairs[2 * b] = digits[b >> 4];
+            pairs[2 * b + 1] = digits[b & 15];
+        }
+    }
+};
+constexpr HexDigits kHex;
+
+char* put(char* out, std::string_view text) {
+    if (text.size() == 1) {
+        *out = text[0];
+        return out + 1;
+    }
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* putHex(char* out, std::uint8_t byte) {
+    std::memcpy(out, kHex.pairs + 2 * byte, 2);
+    return out + 2;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Names that denote one file: equal, equal on a file system that ignores
+// case, or two existing names of the same file (a link).
+bool sameFile(const std::string& a, const std::string& b) {
+    if (equalIgnoringCase(a, b))
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Opening one file twice does not fail here, so without these checks the two
+// writers would spoil each other, or a writer would replace the picture.
+void refuseCollidingNames(const std::string& documentPath, const std::string& listingPath,
+                          const std::string& hexPath, const std::string& extension) {
+    if (sameFile(listingPath, hexPath))
+        throw Error("The listing cannot have the extension '" + extension +
+                    "': it would overwrite the hex stream file");
+    if (sameFile(listingPath, documentPath))
+        throw Error("The listing cannot have the extension '" + extension +
+                    "': it would overwrite the picture \"" + utf8ToLatin1(documentPath) + "\"");
+    if (sameFile(hexPath, documentPath))
+        throw Error("The hex stream file would overwrite the picture \"" +
+                    utf8ToLatin1(documentPath) + "\"");
+}
+
+// The texts of a data line, read when the first data line is formed.
+struct LineTexts {
+    std::string header, prefix, separator, trailer;
+    bool lineEnds;
+
+    explicit LineTexts(ConversionInput& input)
+        : header(input.lineHeader()), prefix(input.valuePrefix()), separator(input.separator()),
+          trailer(input.lineTrailer()), lineEnds(input.lineEnds()) {}
+
+    // header, then prefix and two digits per value with the separator between
+    // values and the trailer after the last one.
+    void formLine(std::string& line, const std::uint8_t* bytes, std::int32_t count) const {
+        const auto n = static_cast<std::size_t>(count);
+        std::size_t size = header.size();
+        if (n > 0)
+            size += n * (prefix.size() + 2) + (n - 1) * separator.size() + trailer.size();
+        line.resize(size);
+        char* out = put(line.data(), header);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!prefix.empty())
+                out = put(out, prefix);
+            out = putHex(out, bytes[i]);
+            out = put(out, i + 1 < n ? std::string_view(separator) : std::string_view(trailer));
+        }
+    }
+};
+
+// Where the horizontal hex stream takes the chunk delimiter: after every
+// (buffer size div 2)-th byte counted over the whole picture.
+class ChunkDelimiter {
+public:
+    explicit ChunkDelimiter(ConversionInput& input) : input_(input) {}
+
+    void afterByte(std::string& hex) {
+        if (!chunk_)
+            chunk_ = strToInt(input_.bufferSize()) / 2;
+        if (counter_ == *chunk_) {
+            if (!delimiter_)
+                delimiter_ = std::string(trimControls(input_.delimiter()));
+            hex += *delimiter_;
+            counter_ = 0;
+        }
+        ++counter_;
+    }
+
+private:
+    ConversionInput& input_;
+    std::int32_t counter_ = 1;
+    std::optional<std::int32_t> chunk_;
+    std::optional<std::string> delimiter_;
+};
+
+void appendHex(std::string& hex, const std::uint8_t* bytes, std::int32_t count) {
+    const std::size_t start = hex.size();
+    hex.resize(start + 2 * static_cast<std::size_t>(count));
+    char* out = hex.data() + start;
+    for (std::int32_t i = 0; i < count; ++i)
+        out = putHex(out, bytes[i]);
+}
+
+} // namespace
+
+ConversionOutcome convertPicture(Layout layout, const Image& picture,
+                                 const std::string& documentPath, ConversionInput& input,
+                                 ConversionState& state) {
+    const bool horizontal = layout == Layout::Horizontal;
+    const std::int32_t width = picture.width();
+    const std::int32_t height = picture.height();
+    state.hexLine.clear();
+    state.pixelCount = horizontal ? width / 8 * height : width * height / 8;
+    const std::int32_t lines = horizontal ? height : bandCount(height);
+    const std::int32_t bytesPerLine = horizontal ? rowByteCount(width) : width;
+
+    state.convertedPath = documentPath;
+    const std::string base = outputBaseName(documentPath);
+    const std::string extension = input.extension();
+    const std::string listingPath = base + "." + latin1ToUtf8(extension);
+    const std::string hexPath = base + ".eep";
+    refuseCollidingNames(documentPath, listingPath, hexPath, extension);
+
+    OutputFile listing(listingPath);
+    state.hexStreamPath = hexPath;
+    OutputFile hexStream(hexPath);
+    input.clearMemo();
+
+    const std::string title = ";" + utf8ToLatin1(documentPath) + " (" + std::to_string(width) +
+                              " x " + std::to_string(height) + ")";
+    listing.append(title);
+    listing.append(kLineEnd);
+    input.addMemoLine(title);
+
+    if (lines > 0) {
+        const LineTexts texts(input);
+        ChunkDelimiter delimiter(input);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(bytesPerLine));
+        std::string line;
+        for (std::int32_t i = 0; i < lines; ++i) {
+            state.hexLine.clear();
+            if (horizontal) {
+                formRowBytes(picture, i, bytes.data());
+                for (std::int32_t j = 0; j < bytesPerLine; ++j) {
+                    appendHex(state.hexLine, &bytes[static_cast<std::size_t>(j)], 1);
+                    delimiter.afterByte(state.hexLine);
+                }
+            } else {
+                formBandBytes(picture, i, bytes.data());
+                appendHex(state.hexLine, bytes.data(), bytesPerLine);
+            }
+            texts.formLine(line, bytes.data(), bytesPerLine);
+            listing.append(line);
+            if (texts.lineEnds)
+                listing.append(kLineEnd);
+            hexStream.append(state.hexLine);
+            input.addMemoLine(line);
+        }
+    }
+
+    listing.append(kLineEnd);
+    hexStream.append(kLineEnd);
+    listing.finish();
+    hexStream.finish();
+    listing.replaceTarget();
+    hexStream.replaceTarget();
+
+    state.convWidth = width;
+    state.convHeight = height;
+    state.pixelCount = width * height;
+    state.horizontalLayout = horizontal;
+
+    ConversionOutcome outcome;
+    outcome.sizeText = "SIZE: " + std::to_string(width * height) +
+                       " pixels X:=" + std::to_string(width) + " Y:=" + std::to_string(height) +
+                       " Bytes:=" + std::to_string(width * height / 8);
+    outcome.unitX = horizontal ? "BYTES" : "BITS";
+    outcome.unitY = horizontal ? "BITS" : "BYTES";
+    return outcome;
+}
+
+} // namespace dm
