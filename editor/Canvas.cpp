@@ -1,0 +1,631 @@
+#include "editor/Canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace dm {
+
+namespace {
+
+// Run lengths of a patterned pen, alternating on and off, starting on.
+struct Pattern {
+    std::array<std::int32_t, 6> runs{};
+    std::int32_t count = 0;
+    std::int32_t period = 0;
+};
+
+Pattern patternOf(PenStyle style) {
+    Pattern p;
+    switch (style) {
+    case PenStyle::Dash:
+        p.runs = {6, 2};
+        p.count = 2;
+        break;
+    case PenStyle::Dot:
+        p.runs = {2, 2};
+        p.count = 2;
+        break;
+    case PenStyle::DashDot:
+        p.runs = {6, 2, 2, 2};
+        p.count = 4;
+        break;
+    case PenStyle::DashDotDot:
+        p.runs = {6, 2, 2, 2, 2, 2};
+        p.count = 6;
+        break;
+    default:
+        break;
+    }
+    for (std::int32_t i = 0; i < p.count; ++i)
+        p.period += p.runs[static_cast<std::size_t>(i)];
+    return p;
+}
+
+bool patternOn(const Pattern& p, std::int64_t index) {
+    if (p.count == 0)
+        return true;
+    std::int64_t at = index % p.period;
+    for (std::int32_t i = 0; i < p.count; ++i) {
+        at -= p.runs[static_cast<std::size_t>(i)];
+        if (at < 0)
+            return i % 2 == 0;
+    }
+    return true;
+}
+
+bool hatchAt(BrushStyle style, std::int32_t x, std::int32_t y) {
+    const bool across = (y & 7) == 0;
+    const bool down = (x & 7) == 0;
+    const bool falling = ((x - y) & 7) == 0;
+    const bool rising = ((x + y) & 7) == 7;
+    switch (style) {
+    case BrushStyle::Horizontal:
+        return across;
+    case BrushStyle::Vertical:
+        return down;
+    case BrushStyle::FDiagonal:
+        return falling;
+    case BrushStyle::BDiagonal:
+        return rising;
+    case BrushStyle::Cross:
+        return across || down;
+    case BrushStyle::DiagCross:
+        return falling || rising;
+    default:
+        return false;
+    }
+}
+
+std::int32_t clampTo32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+// Columns [x0, x1) of row y inside the ellipse inscribed in box. The row is
+// measured at its point nearest the centre line, so the middle rows reach
+// both sides of the box; every row of the box keeps its middle pixel(s).
+std::pair<std::int32_t, std::int32_t> ellipseRow(const Rect& box, std::int32_t y) {
+    const double w = box.width();
+    const double h = box.height();
+    const double cx = box.left + w / 2.0;
+    const double cy = box.top + h / 2.0;
+    const double nearest = std::clamp(cy, double(y), double(y) + 1.0);
+    const double t = (nearest - cy) / (h / 2.0);
+    const double half = (w / 2.0) * std::sqrt(std::max(0.0, 1.0 - t * t));
+    auto x0 = static_cast<std::int32_t>(std::ceil(cx - half - 0.5));
+    auto x1 = static_cast<std::int32_t>(std::floor(cx + half - 0.5)) + 1;
+    const std::int32_t core = box.width() % 2 == 1 ? 1 : 2;
+    if (x1 - x0 < core) {
+        x0 = box.left + (box.width() - core) / 2;
+        x1 = x0 + core;
+    }
+    return {std::max(x0, box.left), std::min(x1, box.right)};
+}
+
+// Row extents of a disk as wide as the pen, centred on a pixel (on a pixel
+// corner for even widths): offsets dy in [-w/2, w - w/2), columns [l, r].
+struct Disk {
+    std::int32_t top = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;
+};
+
+Disk diskOf(std::int32_t width, bool round) {
+    Disk d;
+    d.top = -(width / 2);
+    const double c = width % 2 == 1 ? 0.0 : -0.5;
+    const double r = width / 2.0;
+    for (std::int32_t dy = d.top; dy < d.top + width; ++dy) {
+        if (!round) {
+            d.rows.emplace_back(d.top, d.top + width - 1);
+            continue;
+        }
+        const double s = std::sqrt(std::max(0.0, r * r - (dy - c) * (dy - c)));
+        auto l = static_cast<std::int32_t>(std::ceil(c - s));
+        auto rr = static_cast<std::int32_t>(std::floor(c + s));
+        if (rr < l)
+            l = rr = 0;
+        d.rows.emplace_back(std::max(l, d.top), std::min(rr, d.top + width - 1));
+    }
+    return d;
+}
+
+} // namespace
+
+Canvas::Canvas(Image& image) : image_(image) {}
+
+void Canvas::setPenWidth(std::int32_t w) {
+    penWidth_ = std::max(w, 1);
+}
+
+void Canvas::setBrushColor(Color c) {
+    brushColor_ = c & 0xFFFFFF;
+    if (brushStyle_ == BrushStyle::Clear)
+        brushStyle_ = BrushStyle::Solid;
+}
+
+void Canvas::setBrushStyle(BrushStyle s) {
+    brushStyle_ = s;
+    if (s == BrushStyle::Clear)
+        brushColor_ = kWhite;
+}
+
+Color Canvas::pixel(std::int32_t x, std::int32_t y) const {
+    return image_.contains(x, y) ? image_.pixel(x, y) : kNoColor;
+}
+
+Rect Canvas::takeChanged() {
+    return std::exchange(changed_, Rect{});
+}
+
+void Canvas::markChanged(const Rect& r) {
+    changed_ = changed_.united(r.intersected({0, 0, image_.width(), image_.height()}));
+}
+
+void Canvas::paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode) {
+    if (y < 0 || y >= image_.height())
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, image_.width());
+    if (x0 >= x1)
+        return;
+    Color* row = image_.row(y);
+    if (useMode && penMode_ == PenMode::NotXor) {
+        for (std::int32_t x = x0; x < x1; ++x)
+            row[x] = ~(c ^ row[x]) & 0xFFFFFF;
+    } else {
+        std::fill(row + x0, row + x1, c);
+    }
+}
+
+void Canvas::brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool useMode) {
+    switch (brushStyle_) {
+    case BrushStyle::Clear:
+        return;
+    case BrushStyle::Solid:
+        paintSpan(y, x0, x1, brushColor_, useMode);
+        return;
+    default:
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, image_.width());
+        for (std::int32_t x = x0; x < x1; ++x)
+            if (hatchAt(brushStyle_, x, y))
+                paintSpan(y, x, x + 1, brushColor_, useMode);
+    }
+}
+
+void Canvas::resetRows(std::int32_t top, std::int32_t bottom) {
+    rowsTop_ = top;
+    const auto n = static_cast<std::size_t>(std::max(bottom - top, 0));
+    if (rows_.size() < n)
+        rows_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rows_[i].clear();
+    for (std::size_t i = n; i < rows_.size(); ++i)
+        rows_[i].clear();
+}
+
+void Canvas::addOutline(std::int32_t y, std::int32_t x0, std::int32_t x1, bool on) {
+    const std::int64_t i = std::int64_t{y} - rowsTop_;
+    if (i < 0 || i >= static_cast<std::int64_t>(rows_.size()) || x0 >= x1)
+        return;
+    rows_[static_cast<std::size_t>(i)].push_back({x0, x1, on});
+}
+
+// Sorts and joins the outline spans of every row so each pixel is painted
+// once (an on pixel wins over a gap), then paints them.
+void Canvas::paintOutlineRows() {
+    const bool gapsPainted = brushStyle_ == BrushStyle::Solid;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        auto& spans = rows_[i];
+        if (spans.empty())
+            continue;
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+            return a.x0 != b.x0 ? a.x0 < b.x0 : a.on > b.on;
+        });
+        std::size_t out = 0;
+        for (std::size_t k = 1; k < spans.size(); ++k) {
+            Span& last = spans[out];
+            const Span& s = spans[k];
+            if (s.on == last.on && s.x0 <= last.x1) {
+                last.x1 = std::max(last.x1, s.x1);
+            } else if (s.x1 <= last.x1) {
+                continue; // covered by an earlier span
+            } else {
+                Span next = s;
+                next.x0 = std::max(s.x0, last.x1);
+                spans[++out] = next;
+            }
+        }
+        spans.resize(out + 1);
+        const std::int32_t y = rowsTop_ + static_cast<std::int32_t>(i);
+        for (const Span& s : spans) {
+            if (s.on)
+                paintSpan(y, s.x0, s.x1, penColor_, true);
+            else if (gapsPainted)
+                paintSpan(y, s.x0, s.x1, brushColor_, true);
+        }
+    }
+}
+
+void Canvas::stampPen(std::int32_t x, std::int32_t y, bool roundStamp) {
+    static thread_local Disk disk;
+    static thread_local std::int32_t diskWidth = 0;
+    static thread_local bool diskRound = false;
+    if (diskWidth != penWidth_ || diskRound != roundStamp) {
+        disk = diskOf(penWidth_, roundStamp);
+        diskWidth = penWidth_;
+        diskRound = roundStamp;
+    }
+    for (std::size_t k = 0; k < disk.rows.size(); ++k)
+        addOutline(y + disk.top + static_cast<std::int32_t>(k), x + disk.rows[k].first,
+                   x + disk.rows[k].second + 1, true);
+}
+
+void Canvas::lineTo(std::int32_t x, std::int32_t y) {
+    const Point from = penPos_;
+    penPos_ = {x, y};
+    if (penStyle_ == PenStyle::Clear || from == penPos_)
+        return;
+    const std::int64_t dx = std::int64_t{x} - from.x;
+    const std::int64_t dy = std::int64_t{y} - from.y;
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    const std::int32_t pad = penWidth_;
+    const std::int64_t W = image_.width();
+    const std::int64_t H = image_.height();
+
+    // Step i sits at from + round(i * d / n); only the steps that can reach
+    // the picture are visited, so far-off ends cost nothing.
+    auto at = [n](std::int64_t c0, std::int64_t d, std::int64_t i) {
+        const std::int64_t num = 2 * i * d + n;
+        const std::int64_t den = 2 * n;
+        return c0 + (num >= 0 ? num / den : -((-num + den - 1) / den));
+    };
+    auto stepRange = [n](std::int64_t c0, std::int64_t d, std::int64_t lo, std::int64_t hi,
+                         std::int64_t& first, std::int64_t& last) {
+        if (d == 0) {
+            if (c0 < lo || c0 > hi)
+                last = -1;
+            return;
+        }
+        double a = (double(lo - c0) - 1.0) * double(n) / double(d);
+        double b = (double(hi - c0) + 1.0) * double(n) / double(d);
+        if (a > b)
+            std::swap(a, b);
+        first = std::max<std::int64_t>(first, static_cast<std::int64_t>(std::floor(a)) - 1);
+        last = std::min<std::int64_t>(last, static_cast<std::int64_t>(std::ceil(b)) + 1);
+    };
+    const bool wide = penWidth_ > 1;
+    std::int64_t first = 0;
+    std::int64_t last = wide ? n : n - 1;
+    stepRange(from.x, dx, -pad, W + pad, first, last);
+    stepRange(from.y, dy, -pad, H + pad, first, last);
+    if (first > last)
+        return;
+
+    std::int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    auto grow = [&](std::int64_t px, std::int64_t py) {
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    };
+    if (wide) {
+        resetRows(0, image_.height());
+        for (std::int64_t i = first; i <= last; ++i) {
+            const std::int64_t px = at(from.x, dx, i);
+            const std::int64_t py = at(from.y, dy, i);
+            if (px < -pad || px > W + pad || py < -pad || py > H + pad)
+                continue;
+            stampPen(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), true);
+            grow(px, py);
+        }
+        paintOutlineRows();
+    } else {
+        const Pattern pattern = patternOf(penStyle_);
+        const bool gapsPainted = brushStyle_ == BrushStyle::Solid;
+        for (std::int64_t i = first; i <= last; ++i) {
+            const std::int64_t px = at(from.x, dx, i);
+            const std::int64_t py = at(from.y, dy, i);
+            if (px < 0 || px >= W || py < 0 || py >= H)
+                continue;
+            const auto ix = static_cast<std::int32_t>(px);
+            const auto iy = static_cast<std::int32_t>(py);
+            if (patternOn(pattern, i))
+                paintSpan(iy, ix, ix + 1, penColor_, true);
+            else if (gapsPainted)
+                paintSpan(iy, ix, ix + 1, brushColor_, true);
+            else
+                continue;
+            grow(px, py);
+        }
+    }
+    if (minX <= maxX)
+        markChanged({clampTo32(minX - pad), clampTo32(minY - pad), clampTo32(maxX + pad + 1),
+                     clampTo32(maxY + pad + 1)});
+}
+
+void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    drawFigure(Shape::Rectangle, boxOf({x1, y1}, {x2, y2}), 0, 0);
+}
+
+void Canvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    drawFigure(Shape::Ellipse, boxOf({x1, y1}, {x2, y2}), 0, 0);
+}
+
+void Canvas::roundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t w, std::int32_t h) {
+    const Rect box = boxOf({x1, y1}, {x2, y2});
+    const std::int32_t cw =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(std::int64_t{w}), box.width()));
+    const std::int32_t ch = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::llabs(std::int64_t{h}), box.height()));
+    if (cw < 2 || ch < 2)
+        drawFigure(Shape::Rectangle, box, 0, 0);
+    else
+        drawFigure(Shape::RoundRect, box, cw, ch);
+}
+
+void Canvas::drawFigure(Shape shape, const Rect& box, std::int32_t cw, std::int32_t ch) {
+    if (box.empty())
+        return;
+    const std::int32_t W = image_.width();
+    const std::int32_t H = image_.height();
+    const bool penClear = penStyle_ == PenStyle::Clear;
+    const bool wide = !penClear && penWidth_ > 1;
+    const std::int32_t pad = wide ? penWidth_ + 1 : 1;
+    const Pattern pattern = patternOf(penStyle_);
+    const bool patterned = !penClear && !wide && pattern.count > 0;
+
+    auto rowOf = [&](std::int32_t y) -> std::pair<std::int32_t, std::int32_t> {
+        if (y < box.top || y >= box.bottom)
+            return {0, 0};
+        switch (shape) {
+        case Shape::Ellipse:
+            return ellipseRow(box, y);
+        case Shape::RoundRect: {
+            const bool topZone = y - box.top < ch / 2;
+            const bool bottomZone = box.bottom - 1 - y < ch / 2;
+            if (!topZone && !bottomZone)
+                return {box.left, box.right};
+            const std::int32_t cornerTop = topZone ? box.top : box.bottom - ch;
+            const auto left = ellipseRow({box.left, cornerTop, box.left + cw, cornerTop + ch}, y);
+            const auto right =
+                ellipseRow({box.right - cw, cornerTop, box.right, cornerTop + ch}, y);
+            return {left.first, right.second};
+        }
+        default:
+            return {box.left, box.right};
+        }
+    };
+
+    const std::int32_t top = std::max(box.top, -pad);
+    const std::int32_t bottom = std::min(box.bottom, H + pad);
+    if (top >= bottom)
+        return;
+    const Rect clipCols{-pad, 0, W + pad, 0};
+    resetRows(0, wide || patterned ? H : 0);
+
+    struct Outline {
+        std::int32_t y, x, on;
+    };
+    static thread_local std::vector<Outline> ordered;
+    ordered.clear();
+
+    // Each row: the figure's columns, the outline pieces (pixels with an
+    // upper or lower neighbour outside the figure, and the row's ends), and
+    // the inside between them.
+    std::vector<std::pair<std::int32_t, std::int32_t>> inside;
+    inside.reserve(static_cast<std::size_t>(bottom - top));
+    auto prev = rowOf(top - 1);
+    auto cur = rowOf(top);
+    const bool rectWide = wide && shape == Shape::Rectangle;
+    for (std::int32_t y = top; y < bottom; ++y) {
+        const auto next = rowOf(y + 1);
+        const std::int32_t x0 = std::max(cur.first, clipCols.left);
+        const std::int32_t x1 = std::min(cur.second, clipCols.right);
+        std::int32_t i0 = std::max({prev.first, next.first, cur.first + 1});
+        std::int32_t i1 = std::min({prev.second, next.second, cur.second - 1});
+        if (prev.first >= prev.second || next.first >= next.second)
+            i0 = i1 = 0;
+        if (i0 >= i1)
+            i0 = i1 = x1;
+        i0 = std::max(i0, x0);
+        i1 = std::min(i1, x1);
+        if (i1 < i0)
+            i1 = i0;
+        if (penClear) {
+            inside.emplace_back(x0, x1);
+        } else {
+            inside.emplace_back(i0, i1);
+            const std::pair<std::int32_t, std::int32_t> pieces[2] = {{x0, i0}, {i1, x1}};
+            for (const auto& [a, b] : pieces) {
+                if (a >= b)
+                    continue;
+                if (rectWide) {
+                    // A square pen along straight sides: each piece grows by the pen's extent.
+                    const std::int32_t d = penWidth_ / 2;
+                    for (std::int32_t k = 0; k < penWidth_; ++k)
+                        addOutline(y - d + k, a - d, b - d + penWidth_ - 1, true);
+                } else if (wide) {
+                    stampPen(a, y, true);
+                    if (b - a > 1)
+                        stampPen(b - 1, y, true);
+                    if (b - a > 2)
+                        for (std::int32_t k = 0; k < penWidth_; ++k) {
+                            const std::int32_t d = penWidth_ / 2;
+                            addOutline(y - d + k, a, b, true);
+                        }
+                } else if (patterned) {
+                    for (std::int32_t x = a; x < b; ++x)
+                        ordered.push_back({y, x, 0});
+                } else {
+                    paintSpan(y, a, b, penColor_, true);
+                }
+            }
+        }
+        prev = cur;
+        cur = next;
+    }
+
+    if (patterned) {
+        // Pattern runs along the outline: order its pixels by angle round the centre.
+        const double cx = box.left + box.width() / 2.0;
+        const double cy = box.top + box.height() / 2.0;
+        static thread_local std::vector<std::pair<double, std::size_t>> keys;
+        keys.clear();
+        for (std::size_t k = 0; k < ordered.size(); ++k)
+            keys.emplace_back(std::atan2(ordered[k].y + 0.5 - cy, ordered[k].x + 0.5 - cx), k);
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Outline& o = ordered[keys[k].second];
+            addOutline(o.y, o.x, o.x + 1, patternOn(pattern, static_cast<std::int64_t>(k)));
+        }
+    }
+    if (wide || patterned)
+        paintOutlineRows();
+
+    // The inside, less whatever a wide pen already covered.
+    for (std::int32_t y = top; y < bottom; ++y) {
+        auto [a, b] = inside[static_cast<std::size_t>(y - top)];
+        if (a >= b || y < 0 || y >= H)
+            continue;
+        if (wide) {
+            for (const Span& s : rows_[static_cast<std::size_t>(y)]) {
+                if (s.x1 <= a)
+                    continue;
+                if (s.x0 >= b)
+                    break;
+                if (s.x0 > a)
+                    brushSpan(y, a, s.x0, true);
+                a = std::max(a, s.x1);
+            }
+        }
+        if (a < b)
+            brushSpan(y, a, b, true);
+    }
+    const std::int32_t grow = wide ? penWidth_ : 0;
+    markChanged({box.left - grow, box.top - grow, clampTo32(std::int64_t{box.right} + grow),
+                 clampTo32(std::int64_t{box.bottom} + grow)});
+}
+
+void Canvas::fillRect(const Rect& r) {
+    const Rect clip = r.intersected({0, 0, image_.width(), image_.height()});
+    if (clip.empty() || brushStyle_ == BrushStyle::Clear)
+        return;
+    for (std::int32_t y = clip.top; y < clip.bottom; ++y)
+        brushSpan(y, clip.left, clip.right, false);
+    markChanged(clip);
+}
+
+void Canvas::copyRect(const Rect& to, const Image& src, const Rect& from) {
+    if (to.empty() || from.empty())
+        return;
+    if (&src == &image_) {
+        // Reading and writing the same pixels: copy the source out first.
+        const Rect part = from.intersected({0, 0, src.width(), src.height()});
+        if (part.empty())
+            return;
+        Image copy(part.width(), part.height());
+        for (std::int32_t y = 0; y < part.height(); ++y)
+            std::copy_n(src.row(part.top + y) + part.left, part.width(), copy.row(y));
+        const Rect shifted{from.left - part.left, from.top - part.top, from.right - part.left,
+                           from.bottom - part.top};
+        copyRect(to, copy, shifted);
+        return;
+    }
+    const Rect clip = to.intersected({0, 0, image_.width(), image_.height()});
+    if (clip.empty())
+        return;
+    const std::int64_t tw = to.width(), th = to.height();
+    const std::int64_t fw = from.width(), fh = from.height();
+    for (std::int32_t y = clip.top; y < clip.bottom; ++y) {
+        const std::int64_t sy = from.top + (y - std::int64_t{to.top}) * fh / th;
+        if (sy < 0 || sy >= src.height())
+            continue;
+        const Color* in = src.row(static_cast<std::int32_t>(sy));
+        Color* out = image_.row(y);
+        for (std::int32_t x = clip.left; x < clip.right; ++x) {
+            const std::int64_t sx = from.left + (x - std::int64_t{to.left}) * fw / tw;
+            if (sx >= 0 && sx < src.width())
+                out[x] = in[sx];
+        }
+    }
+    markChanged(clip);
+}
+
+void Canvas::floodFill(std::int32_t x, std::int32_t y, Color border) {
+    border &= 0xFFFFFF;
+    if (!image_.contains(x, y) || image_.pixel(x, y) == border || brushStyle_ == BrushStyle::Clear)
+        return;
+    const std::int32_t W = image_.width();
+    const std::int32_t H = image_.height();
+    fillSeen_.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    auto seen = [&](std::int32_t px, std::int32_t py) -> std::uint8_t& {
+        return fillSeen_[static_cast<std::size_t>(py) * static_cast<std::size_t>(W) +
+                         static_cast<std::size_t>(px)];
+    };
+    auto open = [&](std::int32_t px, std::int32_t py) {
+        return !seen(px, py) && image_.pixel(px, py) != border;
+    };
+    std::vector<Point> stack{{x, y}};
+    Rect touched;
+    while (!stack.empty()) {
+        const Point p = stack.back();
+        stack.pop_back();
+        if (!open(p.x, p.y))
+            continue;
+        std::int32_t left = p.x;
+        while (left > 0 && open(left - 1, p.y))
+            --left;
+        std::int32_t right = p.x + 1;
+        while (right < W && open(right, p.y))
+            ++right;
+        std::fill(&seen(left, p.y), &seen(left, p.y) + (right - left), 1);
+        brushSpan(p.y, left, right, false);
+        touched = touched.united({left, p.y, right, p.y + 1});
+        for (const std::int32_t ny : {p.y - 1, p.y + 1}) {
+            if (ny < 0 || ny >= H)
+                continue;
+            for (std::int32_t nx = left; nx < right; ++nx) {
+                if (!open(nx, ny))
+                    continue;
+                stack.push_back({nx, ny});
+                while (nx + 1 < right && open(nx + 1, ny))
+                    ++nx;
+            }
+        }
+    }
+    markChanged(touched);
+}
+
+void Canvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8Text,
+                     const GlyphSource& glyphs) {
+    if (utf8Text.empty())
+        return;
+    const GlyphRun run = glyphs.render(font_, utf8Text);
+    if (run.width <= 0 || run.height <= 0 ||
+        run.ink.size() < static_cast<std::size_t>(run.width) * static_cast<std::size_t>(run.height))
+        return;
+    const Rect cells{x, y, clampTo32(std::int64_t{x} + run.width),
+                     clampTo32(std::int64_t{y} + run.height)};
+    const Rect clip = cells.intersected({0, 0, image_.width(), image_.height()});
+    if (clip.empty())
+        return;
+    const bool background = brushStyle_ == BrushStyle::Solid;
+    const Color ink = font_.color & 0xFFFFFF;
+    for (std::int32_t py = clip.top; py < clip.bottom; ++py) {
+        const std::uint8_t* mask =
+            run.ink.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(run.width);
+        Color* out = image_.row(py);
+        for (std::int32_t px = clip.left; px < clip.right; ++px) {
+            if (mask[px - x])
+                out[px] = ink;
+            else if (background)
+                out[px] = brushColor_;
+        }
+    }
+    markChanged(clip);
+}
+
+} // namespace dm
