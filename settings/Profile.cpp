@@ -1,0 +1,188 @@
+#include "settings/Profile.h"
+
+#include "base/Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace dm {
+
+namespace {
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::optional<std::string_view> sectionOf(std::string_view line) {
+    line = trimBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimBlanks(line.substr(1, close - 1));
+}
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<Entry> entryOf(std::string_view line) {
+    const std::string_view content = trimBlanks(line);
+    if (content.empty() || content.front() == ';' || content.front() == '[')
+        return std::nullopt;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    return Entry{trimBlanks(line.substr(0, equals)), trimBlanks(line.substr(equals + 1))};
+}
+
+std::string unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == '"' || value.front() == '\''))
+        value = value.substr(1, value.size() - 2);
+    return std::string(value.substr(0, ProfileText::kMaxValueLength));
+}
+
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+ProfileText ProfileText::parse(std::string_view text) {
+    ProfileText profile;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            profile.lines_.emplace_back(text.substr(start));
+            break;
+        }
+        profile.lines_.emplace_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return profile;
+}
+
+std::string ProfileText::text() const {
+    std::string out;
+    for (const auto& line : lines_) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ProfileText::hasSection(std::string_view section) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+        const auto name = sectionOf(line);
+        return name && sameName(*name, section);
+    });
+}
+
+std::string ProfileText::readString(std::string_view section, std::string_view key) const {
+    bool inSection = false;
+    for (const auto& line : lines_) {
+        if (const auto name = sectionOf(line)) {
+            inSection = sameName(*name, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto entry = entryOf(line); entry && sameName(entry->key, key))
+            return unquoted(entry->value);
+    }
+    return {};
+}
+
+void ProfileText::writeString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
+        throw Error("A setting cannot hold a line break");
+    std::string line = std::string(key) + "=" + std::string(value);
+
+    auto header = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+        const auto name = sectionOf(l);
+        return name && sameName(*name, section);
+    });
+    if (header == lines_.end()) {
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(std::move(line));
+        return;
+    }
+    auto lastFilled = header;
+    for (auto it = std::next(header); it != lines_.end() && !sectionOf(*it); ++it) {
+        if (const auto entry = entryOf(*it); entry && sameName(entry->key, key)) {
+            *it = std::move(line);
+            return;
+        }
+        if (!trimBlanks(*it).empty())
+            lastFilled = it;
+    }
+    lines_.insert(std::next(lastFilled), std::move(line));
+}
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+
+bool ProfileFile::exists() const {
+    struct stat info {};
+    return ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+ProfileText ProfileFile::read() const {
+    struct stat info {};
+    const bool found = ::stat(path_.c_str(), &info) == 0;
+    if (!found && errno == ENOENT)
+        return {};
+    if (found && !S_ISREG(info.st_mode))
+        throw Error("Cannot open file \"" + path_ + "\". It is not a file");
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        throw Error("Cannot open file \"" + path_ + "\". " + systemReason());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw Error("Cannot read file \"" + path_ + "\". " + systemReason());
+    return ProfileText::parse(text.str());
+}
+
+void ProfileFile::writeString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    ProfileText profile = read();
+    profile.writeString(section, key, value);
+    const std::string text = profile.text();
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw Error("Unable to write to " + path_ + ": " + systemReason());
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        throw Error("Unable to write to " + path_ + ": " + systemReason());
+}
+
+} // namespace dm
