@@ -1,0 +1,388 @@
+#include "BmpBytes.h"
+
+#include "base/Error.h"
+#include "picture/Bmp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dm {
+namespace {
+
+using test::bmpBytes;
+using test::BmpSpec;
+using test::Bytes;
+using Header = PictureForm::Header;
+using Compression = PictureForm::Compression;
+
+Image picture(std::int32_t w, std::int32_t h, std::initializer_list<Color> topDown) {
+    Image image(w, h);
+    auto it = topDown.begin();
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            image.setPixel(x, y, *it++);
+    return image;
+}
+
+::testing::AssertionResult samePixels(const Image& got, const Image& want) {
+    if (got.width() != want.width() || got.height() != want.height())
+        return ::testing::AssertionFailure()
+               << "size " << got.width() << " x " << got.height() << ", wanted " << want.width()
+               << " x " << want.height();
+    for (std::int32_t y = 0; y < want.height(); ++y)
+        for (std::int32_t x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << std::hex << got.pixel(x, y)
+                       << ", wanted " << want.pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+std::string refusal(const Bytes& bytes) {
+    try {
+        readBmp(bytes);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(read)";
+}
+
+constexpr Color kRed = rgb(255, 0, 0), kGreen = rgb(0, 255, 0), kBlue = rgb(0, 0, 255),
+                kGray = rgb(128, 128, 128);
+
+// The 3 x 2 picture most cases store: red, green, blue over white, black, grey.
+const Image& threeByTwo() {
+    static const Image image = picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kGray});
+    return image;
+}
+
+Bytes rows24(bool topDown) {
+    const Bytes top{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
+    const Bytes bottom{255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
+    Bytes b = topDown ? top : bottom;
+    const Bytes& second = topDown ? bottom : top;
+    b.insert(b.end(), second.begin(), second.end());
+    return b;
+}
+
+// The 3 x 2 picture in 16 bits, 5-6-5, rows padded to 8 bytes; grey keeps its top bits.
+Bytes rows565() {
+    return {0xFF, 0xFF, 0x00, 0x00, 0x10, 0x84, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0};
+}
+const Image& threeByTwo565() {
+    static const Image image =
+        picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, rgb(132, 130, 132)});
+    return image;
+}
+
+struct ReadCase {
+    const char* name;
+    BmpSpec spec;
+    const Image* want;
+    PictureForm form;
+};
+
+PictureForm form(Header h, int bits, Compression c = Compression::None,
+                 std::vector<Color> palette = {}, std::uint32_t r = 0, std::uint32_t g = 0,
+                 std::uint32_t b = 0, bool topDown = false) {
+    PictureForm f;
+    f.header = h;
+    f.bitCount = bits;
+    f.compression = c;
+    f.palette = std::move(palette);
+    f.redMask = r;
+    f.greenMask = g;
+    f.blueMask = b;
+    f.topDown = topDown;
+    return f;
+}
+
+const std::vector<std::uint32_t> kStored6{0xFF0000, 0x00FF00, 0x0000FF,
+                                          0xFFFFFF, 0x000000, 0x808080};
+const std::vector<Color> kColors6{kRed, kGreen, kBlue, kWhite, kBlack, kGray};
+
+std::vector<ReadCase> readCases() {
+    std::vector<ReadCase> cases;
+    const Image& pic = threeByTwo();
+    cases.push_back({"24 bits",
+                     {.width = 3, .height = 2, .pixels = rows24(false)},
+                     &pic,
+                     form(Header::Info40, 24)});
+    cases.push_back({"24 bits top-down",
+                     {.width = 3, .height = -2, .pixels = rows24(true)},
+                     &pic,
+                     form(Header::Info40, 24, Compression::None, {}, 0, 0, 0, true)});
+    cases.push_back({"32 bits, alpha ignored",
+                     {.width = 3,
+                      .height = 2,
+                      .bitCount = 32,
+                      .pixels = {255, 255, 255, 0xFF, 0, 0,   0, 0x80, 128, 128, 128, 0,
+                                 0,   0,   255, 0,    0, 255, 0, 0xFF, 255, 0,   0,   0}},
+                     &pic,
+                     form(Header::Info40, 32)});
+    cases.push_back({"32 bits with masks for R G B A byte order",
+                     {.width = 3,
+                      .height = 2,
+                      .bitCount = 32,
+                      .compression = 3,
+                      .masks = {0xFF, 0xFF00, 0xFF0000},
+                      .pixels = {255, 255, 255, 9, 0, 0,   0, 9, 128, 128, 128, 9,
+                                 255, 0,   0,   9, 0, 255, 0, 9, 0,   0,   255, 9}},
+                     &pic,
+                     form(Header::Info40, 32, Compression::BitFields, {}, 0xFF, 0xFF00, 0xFF0000)});
+    cases.push_back(
+        {"16 bits, 5-5-5 without masks",
+         {.width = 3,
+          .height = 2,
+          .bitCount = 16,
+          .pixels = {0xFF, 0x7F, 0, 0, 0x10, 0x42, 0, 0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0}},
+         nullptr,
+         form(Header::Info40, 16)});
+    for (std::uint32_t size : {40u, 52u, 56u, 108u, 124u}) {
+        static const char* names[] = {
+            "16 bits, masks after a 40-byte header", "16 bits, masks in a 52-byte header",
+            "16 bits, masks in a 56-byte header", "16 bits, masks in a 108-byte header",
+            "16 bits, masks in a 124-byte header"};
+        const Header kinds[] = {Header::Info40, Header::Info52, Header::Info56, Header::Info108,
+                                Header::Info124};
+        const int i = size == 40 ? 0 : size == 52 ? 1 : size == 56 ? 2 : size == 108 ? 3 : 4;
+        cases.push_back({names[i],
+                         {.headerSize = size,
+                          .width = 3,
+                          .height = 2,
+                          .bitCount = 16,
+                          .compression = 3,
+                          .masks = {0xF800, 0x07E0, 0x001F},
+                          .pixels = rows565()},
+                         &threeByTwo565(),
+                         form(kinds[i], 16, Compression::BitFields, {}, 0xF800, 0x07E0, 0x1F)});
+    }
+    cases.push_back({"8 bits with a table",
+                     {.width = 3,
+                      .height = 2,
+                      .bitCount = 8,
+                      .colorsUsed = 6,
+                      .palette = kStored6,
+                      .pixels = {3, 4, 5, 0, 0, 1, 2, 0}},
+                     &pic,
+                     form(Header::Info40, 8, Compression::None, kColors6)});
+    cases.push_back({"4 bits with a table",
+                     {.width = 3,
+                      .height = 2,
+                      .bitCount = 4,
+                      .colorsUsed = 6,
+                      .palette = kStored6,
+                      .pixels = {0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0}},
+                     &pic,
+                     form(Header::Info40, 4, Compression::None, kColors6)});
+    cases.push_back({"8 bits, OS/2 header with three-byte table entries",
+                     {.headerSize = 12,
+                      .width = 3,
+                      .height = 2,
+                      .bitCount = 8,
+                      .palette = kStored6,
+                      .pixels = {3, 4, 5, 0, 0, 1, 2, 0}},
+                     &pic,
+                     form(Header::Os2, 8, Compression::None, kColors6)});
+    return cases;
+}
+
+TEST(ReadBmp, ReadsEveryDepthHeaderAndRowOrder) {
+    const Image grey555 = picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, rgb(132, 132, 132)});
+    for (const ReadCase& c : readCases()) {
+        const Image image = readBmp(bmpBytes(c.spec));
+        EXPECT_TRUE(samePixels(image, c.want ? *c.want : grey555)) << c.name;
+        EXPECT_EQ(image.form(), c.form) << c.name;
+    }
+}
+
+TEST(ReadBmp, OneBitRowsPackFromTheHighBitAndUseTheTable) {
+    // 9 x 1: bits 1 0 1 1 0 0 0 1 | 1, padded to 4 bytes.
+    const Image image = readBmp(bmpBytes({.width = 9,
+                                          .height = 1,
+                                          .bitCount = 1,
+                                          .palette = {0x112233, 0xAABBCC},
+                                          .pixels = {0xB1, 0x80, 0, 0}}));
+    const Color a = rgb(0x11, 0x22, 0x33), b = rgb(0xAA, 0xBB, 0xCC);
+    EXPECT_TRUE(samePixels(image, picture(9, 1, {b, a, b, b, a, a, a, b, b})));
+    EXPECT_EQ(image.form().palette, (std::vector<Color>{a, b}));
+}
+
+TEST(ReadBmp, IndexPastAShortTableIsBlack) {
+    const Image image = readBmp(bmpBytes({.width = 2,
+                                          .height = 1,
+                                          .bitCount = 8,
+                                          .colorsUsed = 1,
+                                          .palette = {0xFFFFFF},
+                                          .pixels = {0, 200, 0, 0}}));
+    EXPECT_TRUE(samePixels(image, picture(2, 1, {kWhite, kBlack})));
+}
+
+TEST(ReadBmp, LastRowMayLackItsPadding) {
+    Bytes bytes = bmpBytes({.width = 3, .height = 2, .pixels = rows24(false)});
+    bytes.resize(bytes.size() - 3);
+    EXPECT_TRUE(samePixels(readBmp(bytes), threeByTwo()));
+}
+
+const std::vector<std::uint32_t> kStored4{0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+const Color kC[] = {kBlack, kRed, kGreen, kBlue};
+
+TEST(ReadBmp, Rle8RunsLiteralsEndOfLineDeltaAndEnd) {
+    const Bytes data{
+        0x03, 0x01,                      // bottom row: three of 1, then end of line
+        0x00, 0x00,                      //   (the fourth pixel is skipped)
+        0x00, 0x03, 2,    3,    1, 0x00, // literal of three, padded to an even length
+        0x01, 0x02, 0x00, 0x00,          // one 2, end of line
+        0x00, 0x02, 0x02, 0x00,          // delta two to the right
+        0x05, 0x03,                      // a run past the right edge is cut off
+        0x00, 0x01,                      // end of picture
+        0x07, 0x01,                      // never read
+    };
+    const Image image = readBmp(bmpBytes({.width = 4,
+                                          .height = 3,
+                                          .bitCount = 8,
+                                          .compression = 1,
+                                          .colorsUsed = 4,
+                                          .palette = kStored4,
+                                          .pixels = data}));
+    EXPECT_TRUE(samePixels(image, picture(4, 3,
+                                          {kC[0], kC[0], kC[3], kC[3], //
+                                           kC[2], kC[3], kC[1], kC[2], //
+                                           kC[1], kC[1], kC[1], kC[0]})));
+    EXPECT_EQ(image.form().compression, Compression::Rle8);
+    EXPECT_EQ(image.form().bitCount, 8);
+}
+
+TEST(ReadBmp, Rle4OddRunsAndOddLiterals) {
+    std::vector<std::uint32_t> palette(16);
+    for (std::uint32_t i = 0; i < 16; ++i)
+        palette[i] = i * 0x101010;
+    const Bytes data{
+        0x05, 0x12,                   // 1 2 1 2 1
+        0x00, 0x00,                   // end of line
+        0x00, 0x05, 0x34, 0x56, 0x70, // literal of five nibbles in three bytes,
+        0x00,                         //   padded to four
+        0x00, 0x01,
+    };
+    const Image image = readBmp(bmpBytes({.width = 5,
+                                          .height = 2,
+                                          .bitCount = 4,
+                                          .compression = 2,
+                                          .palette = palette,
+                                          .pixels = data}));
+    const auto g = [](int i) { return rgb(16 * i, 16 * i, 16 * i); };
+    EXPECT_TRUE(samePixels(image, picture(5, 2,
+                                          {g(3), g(4), g(5), g(6), g(7), //
+                                           g(1), g(2), g(1), g(2), g(1)})));
+}
+
+TEST(ReadBmp, RleThatStopsBetweenCommandsEndsThePicture) {
+    const Image image = readBmp(bmpBytes({.width = 2,
+                                          .height = 2,
+                                          .bitCount = 8,
+                                          .compression = 1,
+                                          .colorsUsed = 4,
+                                          .palette = kStored4,
+                                          .pixels = {0x02, 0x01}}));
+    EXPECT_TRUE(samePixels(image, picture(2, 2, {kC[0], kC[0], kC[1], kC[1]})));
+}
+
+TEST(ReadBmp, RefusesWhatIsNoValidBitmap) {
+    const BmpSpec good{.width = 3, .height = 2, .pixels = rows24(false)};
+    const auto with = [&](auto change) {
+        BmpSpec s = good;
+        change(s);
+        return bmpBytes(s);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"two planes", with([](BmpSpec& s) { s.planes = 2; })},
+        {"7 bits", with([](BmpSpec& s) { s.bitCount = 7; })},
+        {"0 bits", with([](BmpSpec& s) { s.bitCount = 0; })},
+        {"20-byte header", with([](BmpSpec& s) { s.headerSize = 20; })},
+        {"zero width", with([](BmpSpec& s) { s.width = 0; })},
+        {"negative width", with([](BmpSpec& s) { s.width = -3; })},
+        {"zero height", with([](BmpSpec& s) { s.height = 0; })},
+        {"RLE8 at 4 bits", with([](BmpSpec& s) { s.compression = 1, s.bitCount = 4; })},
+        {"RLE4 at 8 bits", with([](BmpSpec& s) { s.compression = 2, s.bitCount = 8; })},
+        {"RLE stored top-down",
+         with([](BmpSpec& s) { s.compression = 1, s.bitCount = 8, s.height = -2; })},
+        {"JPEG inside", with([](BmpSpec& s) { s.compression = 4; })},
+        {"masks at 24 bits", with([](BmpSpec& s) {
+             s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF};
+         })},
+        {"broken mask", with([](BmpSpec& s) {
+             s.compression = 3, s.bitCount = 16, s.masks = {0xF0F0, 0x0F00, 0x000F};
+         })},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), kBmpNotValid) << c.name;
+}
+
+TEST(ReadBmp, DataThatEndsTooSoonIsAStreamReadError) {
+    const Bytes whole = bmpBytes({.width = 3, .height = 2, .pixels = rows24(false)});
+    const auto cut = [](Bytes b, std::size_t size) {
+        b.resize(size);
+        return b;
+    };
+    Bytes offsetPastEnd = whole;
+    test::set32(offsetPastEnd, 10, 1000);
+    const Bytes withTable = bmpBytes({.width = 3,
+                                      .height = 2,
+                                      .bitCount = 8,
+                                      .colorsUsed = 6,
+                                      .palette = kStored6,
+                                      .pixels = {3, 4, 5, 0, 0, 1, 2, 0}});
+    const Bytes withMasks = bmpBytes({.width = 3,
+                                      .height = 2,
+                                      .bitCount = 16,
+                                      .compression = 3,
+                                      .masks = {0xF800, 0x07E0, 0x001F},
+                                      .pixels = rows565()});
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {'B'}},
+        {"inside the file header", cut(whole, 10)},
+        {"inside the info header", cut(whole, 30)},
+        {"inside the masks", cut(withMasks, 60)},
+        {"inside the table", cut(withTable, 54 + 10)},
+        {"inside the last row", cut(whole, whole.size() - 4)},
+        {"pixels past the end", offsetPastEnd},
+        {"inside an RLE literal", bmpBytes({.width = 4,
+                                            .height = 1,
+                                            .bitCount = 8,
+                                            .compression = 1,
+                                            .colorsUsed = 4,
+                                            .palette = kStored4,
+                                            .pixels = {0x00, 0x04, 1, 2}})},
+        {"inside an RLE delta", bmpBytes({.width = 4,
+                                          .height = 1,
+                                          .bitCount = 8,
+                                          .compression = 1,
+                                          .colorsUsed = 4,
+                                          .palette = kStored4,
+                                          .pixels = {0x00, 0x02, 1}})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), kStreamReadError) << c.name;
+}
+
+TEST(ReadBmp, RefusesHugePicturesBeforeLookingForTheirPixels) {
+    // Neither file holds pixel data: the size check must come first.
+    for (const auto& [w, h] : {std::pair{kMaxSide + 1, 1}, std::pair{1, -(kMaxSide + 1)},
+                               std::pair{kMaxSide, kMaxSide}}) {
+        const std::string message = refusal(bmpBytes({.width = w, .height = h}));
+        EXPECT_NE(message.find("too large"), std::string::npos)
+            << w << " x " << h << ": " << message;
+    }
+}
+
+} // namespace
+} // namespace dm
