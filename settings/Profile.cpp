@@ -1,6 +1,7 @@
 #include "settings/Profile.h"
 
 #include "base/Error.h"
+#include "convert/OutputFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -171,18 +172,13 @@ ProfileText ProfileFile::read() const {
     return ProfileText::parse(text.str());
 }
 
-void ProfileFile::writeString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     ProfileText profile = read();
     profile.writeString(section, key, value);
-    const std::string text = profile.text();
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw Error("Unable to write to " + path_ + ": " + systemReason());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        throw Error("Unable to write to " + path_ + ": " + systemReason());
+    OutputFile out(path_);
+    out.append(profile.text());
+    out.finish();
+    out.replaceTarget();
 }
 
 } // namespace dm

@@ -41,8 +41,9 @@ private:
 };
 
 // A settings file on disk. Every write reads the file afresh, changes the one
-// entry and writes the whole file back in place, so an edit made by hand to
-// other lines survives. Errors name the file.
+// entry and replaces the file with the whole text, so an edit made by hand to
+// other lines survives and a failed write leaves the old file. Errors name the
+// file.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);

@@ -1,41 +1,19 @@
 #include "settings/OutputSetup.h"
 
 #include "settings/Profile.h"
+#include "tests/settings/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class OutputSetupTest : public testing::Test {
+class OutputSetupTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dm-setup-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path() const { return (dir_ / dm::kSetupFileName).string(); }
-    std::string fileText() const {
-        std::ifstream in(path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void writeFile(const std::string& text) const {
-        std::ofstream out(path(), std::ios::binary);
-        out << text;
-    }
+    std::string fileText() const { return ScratchDirTest::fileText(path()); }
+    void writeFile(const std::string& text) const { ScratchDirTest::writeFile(path(), text); }
     // One run of the program: load, fill the edits, optionally type into all
     // four text edits and the extension, close.
     dm::TSetup run(const std::optional<dm::TSetup>& typed = std::nullopt) const {
@@ -48,7 +26,6 @@ protected:
         dm::writeOutputSetup(file, held);
         return loaded;
     }
-    fs::path dir_;
 };
 
 TEST_F(OutputSetupTest, FirstRunWritesHeaderQuotedAndTheRestBare) {

@@ -1,13 +1,12 @@
 #include "settings/Profile.h"
 
 #include "base/Error.h"
+#include "tests/settings/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -101,27 +100,7 @@ TEST(ProfileTest, RefusesLineBreakInValue) {
     EXPECT_EQ(profile.text(), "");
 }
 
-class ProfileFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dm-profile-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    std::string fileText(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    fs::path dir_;
-};
+class ProfileFileTest : public ScratchDirTest {};
 
 TEST_F(ProfileFileTest, CreatesFileAndKeepsHandEdits) {
     dm::ProfileFile file((dir_ / "a.ini").string());
@@ -152,13 +131,10 @@ TEST_F(ProfileFileTest, PathThatIsNoFileIsAnErrorNamingIt) {
 }
 
 TEST_F(ProfileFileTest, ReadOnlyFileOrDirectoryIsAnError) {
-    if (::geteuid() == 0)
+    if (!permissionsBind())
         GTEST_SKIP() << "permissions do not bind root";
     const fs::path path = dir_ / "a.ini";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "[Setup]\r\nk=1\r\n";
-    }
+    writeFile(path, "[Setup]\r\nk=1\r\n");
     fs::permissions(path, fs::perms::owner_read);
     dm::ProfileFile file(path.string());
     EXPECT_THROW(file.writeString("Setup", "k", "2"), dm::Error);
