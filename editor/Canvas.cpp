@@ -277,9 +277,10 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
     // Step i sits at from + round(i * d / n); only the steps that can reach
     // the picture are visited, so far-off ends cost nothing.
     auto at = [n](std::int64_t c0, std::int64_t d, std::int64_t i) {
-        const std::int64_t num = 2 * i * d + n;
-        const std::int64_t den = 2 * n;
-        return c0 + (num >= 0 ? num / den : -((-num + den - 1) / den));
+        __extension__ using Wide = __int128;
+        const Wide num = Wide{2} * i * d + n;
+        const Wide den = Wide{2} * n;
+        return c0 + static_cast<std::int64_t>(num >= 0 ? num / den : -((-num + den - 1) / den));
     };
     auto stepRange = [n](std::int64_t c0, std::int64_t d, std::int64_t lo, std::int64_t hi,
                          std::int64_t& first, std::int64_t& last) {
