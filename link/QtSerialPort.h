@@ -1,0 +1,63 @@
+#pragma once
+
+#include "link/PortLamps.h"
+#include "link/SerialPort.h"
+
+#include <memory>
+
+class QSerialPort;
+class QTimer;
+
+namespace dm {
+
+// The serial port on Qt SerialPort. A full device path is opened as it is; a
+// bare name is looked up among the system's ports.
+class QtSerialPort final : public SerialPort {
+public:
+    // The lamps, if given, must outlive the port.
+    explicit QtSerialPort(PortLamps* lamps = nullptr);
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort&) = delete;
+    QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+    bool connected() const override;
+    void open() override;
+    void close() override;
+
+    void setInputSize(int size) override { inputSize_ = size; }
+    void setOutputSize(int size) override { outputSize_ = size; }
+    void setReadTotalMultiplier(int milliseconds) override { readMultiplier_ = milliseconds; }
+    void setWriteTotalMultiplier(int milliseconds) override { writeMultiplier_ = milliseconds; }
+    int inputSize() const { return inputSize_; }
+    int outputSize() const { return outputSize_; }
+    int readTotalMultiplier() const { return readMultiplier_; }
+    int writeTotalMultiplier() const { return writeMultiplier_; }
+    int writeTotalConstant() const { return writeConstant_; }
+
+    std::size_t write(std::string_view text) override;
+
+    LineSettings lineSettings() const override { return settings_; }
+    void applyLineSettings(const LineSettings& settings) override;
+
+    void storeSettings() override;
+    void loadSettings() override;
+
+    std::string port() const override { return settings_.port; }
+
+private:
+    void applyToOpenPort();
+    [[noreturn]] void fail(const std::string& step, const std::string& reason);
+    void discardInput();
+
+    std::unique_ptr<QSerialPort> serial_;
+    std::unique_ptr<QTimer> receiveTimer_;
+    PortLamps* lamps_;
+    LineSettings settings_;
+    int inputSize_ = 1024;
+    int outputSize_ = 8096;
+    int readMultiplier_ = 0;
+    int writeMultiplier_ = 100;
+    int writeConstant_ = 1000;
+};
+
+} // namespace dm

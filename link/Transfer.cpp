@@ -1,0 +1,168 @@
+#include "link/Transfer.h"
+
+#include "base/Error.h"
+#include "base/IntText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace dm {
+
+namespace {
+
+constexpr char portNotOpen[] = "Com Port not open!";
+constexpr char fileMissing[] = "File Does not exist!";
+constexpr char sizeNotSet[] = "Lcd X and Y values must be set first!";
+
+// Marks the transfer as running for its whole length, errors included.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) {
+        if (flag_)
+            throw Error("A transfer is already running");
+        flag_ = true;
+    }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+class SendingScope {
+public:
+    SendingScope(TransferView& view, bool hourglass) : view_(view) {
+        view_.sendingStarted(hourglass);
+    }
+    ~SendingScope() { view_.sendingEnded(); }
+    SendingScope(const SendingScope&) = delete;
+    SendingScope& operator=(const SendingScope&) = delete;
+
+private:
+    TransferView& view_;
+};
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error) &&
+           !std::filesystem::is_directory(path, error);
+}
+
+std::string countText(std::size_t sent, std::size_t total) {
+    return std::to_string(sent) + " of " + std::to_string(total) + " characters sent";
+}
+
+} // namespace
+
+std::string readFirstLine(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw Error("Cannot read file " + path + ": " + std::strerror(errno));
+    std::string line;
+    char c = 0;
+    while (file.get(c) && c != '\r' && c != '\n')
+        line += c;
+    if (file.bad())
+        throw Error("Cannot read file " + path + ": " + std::strerror(errno));
+    return line;
+}
+
+bool Transfers::portReady() {
+    if (port_.connected())
+        return true;
+    view_.showMessage(portNotOpen);
+    return false;
+}
+
+void Transfers::resizeAndReopen(std::size_t length) {
+    if (port_.connected())
+        port_.close();
+    port_.setOutputSize(static_cast<int>(length));
+    port_.open();
+}
+
+bool Transfers::send(const std::string& message, Pacing pacing, int delay, bool hourglass) {
+    SendingScope scope(view_, hourglass);
+    const std::size_t total = message.size();
+    if (pacing == Pacing::Whole) {
+        const std::size_t sent = port_.write(message);
+        if (sent < total)
+            throw Error("The port timed out: " + countText(sent, total));
+        return view_.progress(total, total);
+    }
+    for (std::size_t i = 0; i < total; ++i) {
+        if (port_.write(std::string_view(message).substr(i, 1)) != 1)
+            throw Error("The port timed out: " + countText(i, total));
+        if (delay > 0)
+            view_.pause(delay);
+        else
+            std::this_thread::yield();
+        if (!view_.progress(i + 1, total) && i + 1 < total) {
+            view_.showMessage("Transfer stopped: " + countText(i + 1, total));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Transfers::pictureMessage(const FrameBuilder& buildFrame,
+                                                     const std::string& hexStreamPath) {
+    const std::string frame = buildFrame();
+    if (!portReady())
+        return std::nullopt;
+    if (!fileExists(hexStreamPath)) {
+        view_.showMessage(fileMissing);
+        return std::nullopt;
+    }
+    std::string message = frame + readFirstLine(hexStreamPath);
+    view_.setOutBuff(message.size());
+    return message;
+}
+
+void Transfers::writeLcd(const FrameBuilder& buildFrame, const std::string& hexStreamPath) {
+    RunningFlag flag(running_);
+    const std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
+    if (!message)
+        return;
+    const std::string delayText = view_.chrDelayText();
+    const int delay = strToInt(delayText);
+    if (delay < 0) {
+        view_.showMessage("The character delay must be 0 or more, not " + delayText);
+        return;
+    }
+    resizeAndReopen(message->size());
+    send(*message, Pacing::EachCharacter, delay, true);
+}
+
+void Transfers::writeEeprom(const FrameBuilder& buildFrame, const std::string& hexStreamPath,
+                            const std::function<void()>& logEntry) {
+    RunningFlag flag(running_);
+    const std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
+    if (!message)
+        return;
+    resizeAndReopen(message->size());
+    if (send(*message, Pacing::EachCharacter, 0, true))
+        logEntry();
+}
+
+void Transfers::eepromToLcd(const std::function<bool()>& sizeIsSet,
+                            const FrameBuilder& buildFrame) {
+    RunningFlag flag(running_);
+    if (!sizeIsSet()) {
+        view_.showMessage(sizeNotSet);
+        return;
+    }
+    const std::string message = buildFrame();
+    if (!portReady())
+        return;
+    view_.setOutBuff(message.size());
+    resizeAndReopen(message.size());
+    send(message, Pacing::Whole, 0, false);
+}
+
+} // namespace dm

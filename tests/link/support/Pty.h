@@ -1,0 +1,135 @@
+#pragma once
+
+// Header only, so that window tests can use it as well.
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dm::test {
+
+// A pseudo-terminal pair made for one test. The program opens the terminal
+// end by its path; the test plays the controller on the other end, which a
+// background thread drains so that the program's writes never fill it.
+class Controller {
+public:
+    Controller();
+    ~Controller();
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Bytes the controller sends to the program (XON, XOFF, anything).
+    void send(const std::string& bytes);
+    void sendXoff() { send("\x13"); }
+    void sendXon() { send("\x11"); }
+
+    // Everything received so far.
+    std::string received() const;
+    // Waits until at least count bytes arrived or the time is up.
+    std::string waitFor(std::size_t count, int milliseconds) const;
+    // Waits until nothing more arrives for quietMilliseconds.
+    std::string settle(int quietMilliseconds = 100) const;
+
+private:
+    void drain();
+
+    int master_ = -1;
+    int terminal_ = -1; // held open so the terminal survives the program's close
+    std::string path_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::string received_;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};
+
+// The Qt application object the port's notifiers and timers need; made once.
+void ensureApplication();
+
+inline Controller::Controller() {
+    char name[256] = {};
+    if (::openpty(&master_, &terminal_, name, nullptr, nullptr) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    path_ = name;
+    termios tio{};
+    ::tcgetattr(terminal_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(terminal_, TCSANOW, &tio);
+    reader_ = std::thread([this] { drain(); });
+}
+
+inline Controller::~Controller() {
+    stop_ = true;
+    reader_.join();
+    ::close(terminal_);
+    ::close(master_);
+}
+
+inline void Controller::drain() {
+    char buffer[4096];
+    while (!stop_) {
+        pollfd fd{master_, POLLIN, 0};
+        if (::poll(&fd, 1, 20) <= 0 || !(fd.revents & POLLIN))
+            continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        std::lock_guard lock(mutex_);
+        received_.append(buffer, static_cast<std::size_t>(n));
+        arrived_.notify_all();
+    }
+}
+
+inline void Controller::send(const std::string& bytes) {
+    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error(std::string("write to the controller end: ") +
+                                 std::strerror(errno));
+}
+
+inline std::string Controller::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+inline std::string Controller::waitFor(std::size_t count, int milliseconds) const {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                      [&] { return received_.size() >= count; });
+    return received_;
+}
+
+inline std::string Controller::settle(int quietMilliseconds) const {
+    std::unique_lock lock(mutex_);
+    std::size_t size = received_.size();
+    while (arrived_.wait_for(lock, std::chrono::milliseconds(quietMilliseconds),
+                             [&] { return received_.size() != size; }))
+        size = received_.size();
+    return received_;
+}
+
+inline void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "dotmason-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+} // namespace dm::test
