@@ -1,0 +1,15 @@
+#include "ui/ImageWin.h"
+#include "ui/QtDialogs.h"
+#include "ui/StartUp.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QtDialogs dialogs;
+    std::unique_ptr<TImageForm> ImageForm = createWindows(dialogs);
+    ImageForm->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,85 @@
+#include "ui/Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace glyphs {
+namespace {
+
+constexpr int kSize = 16;
+
+template <typename Draw> QIcon drawn(Draw draw) {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::black, 1));
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon tool(Tool kind) {
+    return drawn([kind](QPainter& p) {
+        switch (kind) {
+        case Tool::Select:
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(2, 3, 11, 9);
+            break;
+        case Tool::Line:
+            p.drawLine(2, 13, 13, 2);
+            break;
+        case Tool::Rectangle:
+            p.drawRect(2, 3, 11, 9);
+            break;
+        case Tool::Freehand: {
+            QPainterPath path({2, 12});
+            path.cubicTo(5, 0, 9, 16, 13, 3);
+            p.drawPath(path);
+            break;
+        }
+        case Tool::Ellipse:
+            p.drawEllipse(1, 3, 13, 9);
+            break;
+        case Tool::RoundRect:
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawRoundedRect(QRectF(1.5, 3.5, 12, 9), 3, 3);
+            break;
+        case Tool::Fill: {
+            p.setBrush(Qt::black);
+            p.drawPolygon(QPolygon({{3, 8}, {8, 3}, {13, 8}, {8, 13}}));
+            p.drawLine(13, 9, 13, 13);
+            break;
+        }
+        }
+    });
+}
+
+QIcon pen(Pen style) {
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    return drawn([style](QPainter& p) {
+        if (style == Pen::Clear) {
+            p.setPen(QPen(Qt::gray, 1));
+            p.drawRect(1, 6, 13, 3);
+            return;
+        }
+        p.setPen(QPen(Qt::black, 1, styles[static_cast<int>(style)]));
+        p.drawLine(0, 7, 15, 7);
+    });
+}
+
+QIcon brush(Brush style) {
+    static constexpr Qt::BrushStyle styles[] = {
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return drawn([style](QPainter& p) {
+        p.fillRect(1, 1, 14, 14, Qt::white);
+        p.fillRect(1, 1, 14, 14, QBrush(Qt::black, styles[static_cast<int>(style)]));
+        p.drawRect(1, 1, 13, 13);
+    });
+}
+
+} // namespace glyphs

@@ -1,0 +1,159 @@
+#include "ui/ImageWin.h"
+
+#include "ui/AboutBox.h"
+#include "ui/Dialogs.h"
+#include "ui/DocumentController.h"
+#include "ui/NewBmpDlg.h"
+#include "ui/PictureView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr int kClientWidth = 648;
+constexpr int kClientHeight = 569;
+// Room kept right of and below a picture area that has grown past the client area.
+constexpr int kScrollMargin = 8;
+
+std::string startDirectory() {
+    std::string dir = std::filesystem::current_path().string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
+
+TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), guard_(dialogs, this) {
+    setObjectName(QStringLiteral("ImageForm"));
+    createMenu();
+    createControls();
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    document_ = std::make_unique<DocumentController>(*this);
+    wireControls();
+
+    FormCreate();
+}
+
+TImageForm::~TImageForm() = default;
+
+void TImageForm::wireControls() {
+    const ErrorGuard& g = guard_;
+    g.connect(btnOpen, &QPushButton::clicked, [this] { btnOpenClick(); });
+    g.connect(btnBMPNew, &QPushButton::clicked, [this] { btnBMPNewClick(); });
+    g.connect(btnAbout, &QPushButton::clicked, [this] { btnAboutClick(); });
+    g.connect(btnBMPSave, &QPushButton::clicked, [this] { btnBMPSaveClick(); });
+    g.connect(btnClear, &QPushButton::clicked, [this] { btnClearClick(); });
+    g.connect(btnZoom, &QPushButton::clicked, [this] { btnZoomClick(); });
+    g.connect(btnExit, &QPushButton::clicked, [this] { btnExitClick(); });
+
+    g.connect(New1, &QAction::triggered, [this] { New1Click(); });
+    g.connect(Open1, &QAction::triggered, [this] { Open1Click(); });
+    g.connect(mmiSaveFile, &QAction::triggered, [this] { mmiSaveFileClick(); });
+    g.connect(Exit1, &QAction::triggered, [this] { Exit1Click(); });
+    g.connect(About, &QAction::triggered, [this] { AboutClick(); });
+}
+
+void TImageForm::FormCreate() {
+    setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images"));
+    Memo1->clear();
+    state_.StartDir = startDirectory();
+    ImageModified = false;
+    document_->createStartPicture();
+    state_.PanelNormalWidth = Panel1->width();
+    state_.PanelNormalHeight = Panel1->height();
+}
+
+void TImageForm::FormShow() {}
+
+void TImageForm::FormCloseQuery(bool& canClose) {
+    canClose = false;
+    if (!saveChangesPrompt())
+        return;
+    canClose = true;
+}
+
+void TImageForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        guard_.run([this] { FormShow(); });
+    }
+}
+
+void TImageForm::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    guard_.run([&] { FormCloseQuery(canClose); });
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TImageForm::btnExitClick() {
+    close();
+}
+void TImageForm::Exit1Click() {
+    btnExit->click();
+}
+void TImageForm::btnAboutClick() {
+    AboutBox->showInFront();
+}
+void TImageForm::AboutClick() {
+    btnAbout->click();
+}
+void TImageForm::New1Click() {
+    btnBMPNew->click();
+}
+void TImageForm::Open1Click() {
+    btnOpen->click();
+}
+void TImageForm::mmiSaveFileClick() {
+    btnBMPSave->click();
+}
+
+void TImageForm::btnBMPNewClick() {
+    document_->newPicture();
+}
+void TImageForm::btnOpenClick() {
+    document_->open();
+}
+void TImageForm::btnBMPSaveClick() {
+    document_->save();
+}
+void TImageForm::btnClearClick() {
+    document_->clear();
+}
+void TImageForm::btnZoomClick() {
+    document_->zoom();
+}
+
+bool TImageForm::saveChangesPrompt() {
+    return document_->saveChangesPrompt();
+}
+
+void TImageForm::setPanelSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    Panel1->resize(width, height);
+    if (auto* bevel = Panel1->findChild<QFrame*>(QStringLiteral("Panel1Bevel")))
+        bevel->setGeometry(1, 1, std::max(width - 2, 0), std::max(height - 2, 0));
+    Image1->setGeometry(2, 2, std::max(width - 4, 0), std::max(height - 4, 0));
+    const QRect panel = Panel1->geometry();
+    Client->resize(
+        std::max(kClientWidth, panel.right() + 1 + kScrollMargin),
+        std::max(ClientScroll->viewport()->height(), panel.bottom() + 1 + kScrollMargin));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class TImageForm;
+
+// "New Image Size": the size and name of a new blank picture. Shown without
+// blocking the main window; its texts persist between showings.
+class TNewBmp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TNewBmp(TImageForm& form);
+
+    QLineEdit* edBmpX;
+    QLineEdit* edBmpY;
+    QLineEdit* edBMPName;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    // Shows the dialog, or brings it to the front when it is already shown.
+    void showInFront();
+
+private:
+    TImageForm& form_;
+};
