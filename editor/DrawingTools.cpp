@@ -1,0 +1,177 @@
+#include "editor/DrawingTools.h"
+
+namespace dm {
+
+void DrawingTools::paintShape(Canvas& canvas, Point from, Point to, PenMode mode) const {
+    canvas.setPenMode(mode);
+    switch (toolKind_) {
+    case ToolKind::Line:
+        canvas.moveTo(from.x, from.y);
+        canvas.lineTo(to.x, to.y);
+        break;
+    case ToolKind::Rectangle:
+    case ToolKind::Select:
+        canvas.rectangle(from.x, from.y, to.x, to.y);
+        break;
+    case ToolKind::Ellipse:
+        canvas.ellipse(from.x, from.y, to.x, to.y);
+        break;
+    case ToolKind::RoundRect: {
+        // The halves are taken on 64 bits and truncated toward zero.
+        const auto w = static_cast<std::int32_t>((std::int64_t{from.x} - to.x) / 2);
+        const auto h = static_cast<std::int32_t>((std::int64_t{from.y} - to.y) / 2);
+        canvas.roundRect(from.x, from.y, to.x, to.y, w, h);
+        break;
+    }
+    case ToolKind::Freehand:
+        break;
+    }
+}
+
+void DrawingTools::applyToolStyle(Canvas& canvas, bool inkChecked) {
+    inkColor_ = inkChecked ? kBlack : kWhite;
+    canvas.setBrushStyle(BrushStyle::Clear);
+    if (toolKind_ == ToolKind::Select) {
+        canvas.setPenStyle(PenStyle::Dot);
+        canvas.setPenColor(kBlack);
+    } else {
+        canvas.setPenStyle(PenStyle::Solid);
+        canvas.setPenColor(inkColor_);
+    }
+}
+
+void DrawingTools::eraseSelectionFrame(Canvas& canvas) {
+    if (!selectionVisible_)
+        return;
+    paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+    selectionVisible_ = false;
+}
+
+void DrawingTools::chooseTool(Canvas& canvas, ToolKind kind, bool inkChecked) {
+    if (toolKind_ == ToolKind::Select)
+        eraseSelectionFrame(canvas);
+    toolKind_ = kind;
+    applyToolStyle(canvas, inkChecked);
+}
+
+void DrawingTools::chooseSelect(Canvas& canvas, bool inkChecked) {
+    toolKind_ = ToolKind::Select;
+    applyToolStyle(canvas, inkChecked);
+}
+
+void DrawingTools::setInk(Canvas& canvas, bool black) {
+    inkColor_ = black ? kBlack : kWhite;
+    canvas.setPenColor(inkColor_);
+}
+
+void DrawingTools::setPenStyle(Canvas& canvas, PenStyle style) const {
+    canvas.setPenColor(inkColor_);
+    canvas.setPenStyle(style);
+}
+
+namespace {
+
+BrushStyle hatchOf(BrushButton button) {
+    switch (button) {
+    case BrushButton::Horizontal:
+        return BrushStyle::Horizontal;
+    case BrushButton::Vertical:
+        return BrushStyle::Vertical;
+    case BrushButton::FDiagonal:
+        return BrushStyle::FDiagonal;
+    case BrushButton::BDiagonal:
+        return BrushStyle::BDiagonal;
+    case BrushButton::Cross:
+        return BrushStyle::Cross;
+    case BrushButton::DiagCross:
+        return BrushStyle::DiagCross;
+    default:
+        return BrushStyle::Solid;
+    }
+}
+
+} // namespace
+
+void DrawingTools::setBrushButton(Canvas& canvas, BrushButton button) const {
+    canvas.setPenColor(kBlack);
+    canvas.setBrushColor(kBlack);
+    if (button == BrushButton::Clear) {
+        canvas.setBrushStyle(BrushStyle::Clear);
+        canvas.setBrushColor(kWhite);
+    } else {
+        canvas.setBrushStyle(hatchOf(button));
+    }
+}
+
+void DrawingTools::applyBrushButtons(Canvas& canvas, BrushButton down, bool inkChecked) {
+    const Color c = inkChecked ? kBlack : kWhite;
+    if (down == BrushButton::Clear || down == BrushButton::Solid) {
+        canvas.setBrushStyle(BrushStyle::Solid);
+        canvas.setBrushColor(c);
+    } else {
+        canvas.setBrushStyle(hatchOf(down));
+    }
+}
+
+void DrawingTools::floodFillAtLastClick(Canvas& canvas, BrushButton down, bool inkChecked) const {
+    applyBrushButtons(canvas, down, inkChecked);
+    canvas.floodFill(lastClick_.x, lastClick_.y, inkChecked ? kBlack : kWhite);
+}
+
+bool DrawingTools::armText() {
+    if (textPlacing_)
+        return false;
+    textPlacing_ = true;
+    return true;
+}
+
+TextStep DrawingTools::mouseDown(Canvas& canvas, Point p,
+                                 const std::function<void()>& commitPaste) {
+    lastClick_ = p;
+    if (textPlacing_)
+        return TextStep::Pressed;
+    if (toolKind_ == ToolKind::Select) {
+        eraseSelectionFrame(canvas);
+        selectionVisible_ = true;
+    }
+    if (commitPaste)
+        commitPaste();
+    mouseDrawing_ = true;
+    dragOrigin_ = dragPoint_ = freehandLast_ = p;
+    return TextStep::None;
+}
+
+bool DrawingTools::mouseMove(Canvas& canvas, Point p) {
+    if (textPlacing_)
+        return false;
+    if (!mouseDrawing_)
+        return true;
+    if (toolKind_ == ToolKind::Freehand) {
+        canvas.moveTo(freehandLast_.x, freehandLast_.y);
+        canvas.lineTo(p.x, p.y);
+        freehandLast_ = p;
+    } else {
+        paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+        dragPoint_ = p;
+        paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+    }
+    return true;
+}
+
+TextStep DrawingTools::mouseUp(Canvas& canvas, Point p) {
+    if (textPlacing_)
+        return TextStep::PlaceText;
+    if (mouseDrawing_ && toolKind_ != ToolKind::Select)
+        paintShape(canvas, dragOrigin_, p, PenMode::Copy);
+    mouseDrawing_ = false;
+    return TextStep::None;
+}
+
+void DrawingTools::placeText(Canvas& canvas, Point p, const Font& font, const std::string& utf8Text,
+                             const GlyphSource& glyphs) {
+    canvas.setFont(font);
+    canvas.textOut(p.x, p.y, utf8Text, glyphs);
+    textPlacing_ = false;
+}
+
+} // namespace dm

@@ -1,0 +1,281 @@
+#include "editor/DrawingTools.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace dm {
+namespace {
+
+Image noise(std::int32_t w, std::int32_t h) {
+    Image image(w, h);
+    std::mt19937 gen(11);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            image.setPixel(x, y, gen() & 0xFFFFFF);
+    return image;
+}
+
+std::size_t countOf(const Image& image, Color c) {
+    std::size_t n = 0;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == c;
+    return n;
+}
+
+void drag(DrawingTools& tools, Canvas& canvas, const std::vector<Point>& path) {
+    tools.mouseDown(canvas, path.front());
+    for (std::size_t i = 1; i < path.size(); ++i)
+        tools.mouseMove(canvas, path[i]);
+    tools.mouseUp(canvas, path.back());
+}
+
+TEST(DrawingToolsTest, ADragLeavesOnlyTheFinalFigure) {
+    const Image original = noise(40, 30);
+    const std::vector<Point> path = {{5, 5}, {9, 7}, {30, 2}, {45, 40}, {-3, 12}, {25, 22}};
+    for (const ToolKind kind :
+         {ToolKind::Line, ToolKind::Rectangle, ToolKind::Ellipse, ToolKind::RoundRect}) {
+        for (const bool black : {true, false}) {
+            Image image = original;
+            Canvas canvas(image);
+            DrawingTools tools;
+            tools.chooseTool(canvas, kind, black);
+            drag(tools, canvas, path);
+
+            Image expected = original;
+            Canvas direct(expected);
+            tools.applyToolStyle(direct, black);
+            tools.paintShape(direct, path.front(), path.back(), PenMode::Copy);
+            EXPECT_EQ(image, expected) << int(kind);
+            EXPECT_NE(image, original);
+            EXPECT_EQ(canvas.penMode(), PenMode::Copy);
+            EXPECT_FALSE(tools.mouseDrawing());
+        }
+    }
+}
+
+TEST(DrawingToolsTest, RubberBandShowsInvertedWhileDragging) {
+    Image image(20, 20, kBlack);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseTool(canvas, ToolKind::Line, true);
+    tools.mouseDown(canvas, {2, 5});
+    tools.mouseMove(canvas, {12, 5});
+    EXPECT_EQ(image.pixel(6, 5), kWhite);
+    EXPECT_EQ(countOf(image, kWhite), 10u);
+    tools.mouseUp(canvas, {12, 5});
+    EXPECT_EQ(countOf(image, kWhite), 0u);
+
+    // White ink: the band changes nothing, the final figure is white.
+    tools.setInk(canvas, false);
+    tools.mouseDown(canvas, {2, 8});
+    tools.mouseMove(canvas, {12, 8});
+    EXPECT_EQ(countOf(image, kWhite), 0u);
+    tools.mouseUp(canvas, {12, 8});
+    EXPECT_EQ(countOf(image, kWhite), 10u);
+}
+
+TEST(DrawingToolsTest, ReleaseAwayFromTheLastMoveKeepsTheUncoveredBand) {
+    Image image(20, 20);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseTool(canvas, ToolKind::Line, true);
+    tools.mouseDown(canvas, {0, 3});
+    tools.mouseMove(canvas, {10, 3});
+    tools.mouseUp(canvas, {5, 3});
+    EXPECT_EQ(image.pixel(4, 3), kBlack);
+    EXPECT_EQ(image.pixel(7, 3), kBlack); // the band's inverted pixel stays
+    EXPECT_EQ(tools.dragPoint(), (Point{10, 3}));
+}
+
+TEST(DrawingToolsTest, AClickWithoutMovementDrawsNothing) {
+    for (std::uint8_t k = 0; k <= 5; ++k) {
+        Image image(10, 10);
+        Canvas canvas(image);
+        DrawingTools tools;
+        if (static_cast<ToolKind>(k) == ToolKind::Select)
+            tools.chooseSelect(canvas, true);
+        else
+            tools.chooseTool(canvas, static_cast<ToolKind>(k), true);
+        tools.mouseDown(canvas, {4, 4});
+        tools.mouseUp(canvas, {4, 4});
+        EXPECT_EQ(countOf(image, kWhite), 100u) << int(k);
+    }
+}
+
+TEST(DrawingToolsTest, SelectFrameStaysAfterTheReleaseAndLeavesWithTheTool) {
+    const Image original = noise(30, 30);
+    Image image = original;
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseSelect(canvas, true);
+    EXPECT_EQ(canvas.penStyle(), PenStyle::Dot);
+
+    tools.mouseDown(canvas, {20, 20});
+    EXPECT_TRUE(tools.selectionVisible());
+    EXPECT_EQ(tools.dragOrigin(), tools.dragPoint());
+    EXPECT_EQ(image, original);
+    tools.mouseMove(canvas, {8, 6});
+    tools.mouseUp(canvas, {8, 6});
+    EXPECT_TRUE(tools.selectionVisible());
+    EXPECT_NE(image, original);
+    const Image framed = image;
+
+    // Clicking the select tool again keeps the frame; a new press replaces it.
+    tools.chooseSelect(canvas, true);
+    EXPECT_EQ(image, framed);
+    tools.mouseDown(canvas, {1, 1});
+    EXPECT_EQ(image, original);
+    tools.mouseMove(canvas, {10, 12});
+    tools.mouseUp(canvas, {10, 12});
+
+    tools.chooseTool(canvas, ToolKind::Ellipse, true);
+    EXPECT_EQ(image, original);
+    EXPECT_FALSE(tools.selectionVisible());
+    tools.chooseTool(canvas, ToolKind::Line, true); // no frame: nothing drawn
+    EXPECT_EQ(image, original);
+}
+
+TEST(DrawingToolsTest, SelectWithASolidBrushInvertsTheInsideAndRestoresIt) {
+    const Image original = noise(20, 20);
+    Image image = original;
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseSelect(canvas, true);
+    tools.setBrushButton(canvas, BrushButton::Solid);
+    drag(tools, canvas, {{2, 2}, {9, 9}, {12, 14}});
+    EXPECT_EQ(image.pixel(6, 8), ~original.pixel(6, 8) & 0xFFFFFF);
+    tools.chooseTool(canvas, ToolKind::Line, true);
+    EXPECT_EQ(image, original);
+}
+
+TEST(DrawingToolsTest, CommitPasteRunsAfterTheSelectionAndBeforeTheDrag) {
+    Image image(10, 10);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseSelect(canvas, true);
+    bool ran = false;
+    tools.mouseDown(canvas, {3, 4}, [&] {
+        ran = true;
+        EXPECT_TRUE(tools.selectionVisible());
+        EXPECT_FALSE(tools.mouseDrawing());
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(tools.mouseDrawing());
+    EXPECT_EQ(tools.dragOrigin(), (Point{3, 4}));
+}
+
+TEST(DrawingToolsTest, FreehandJoinsEveryReportedPointButTheLast) {
+    Image image(20, 20);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseTool(canvas, ToolKind::Freehand, true);
+    drag(tools, canvas, {{2, 2}, {6, 2}, {6, 9}, {15, 9}});
+    EXPECT_EQ(countOf(image, kBlack), 4u + 7u + 9u);
+    for (const Point p : {Point{2, 2}, Point{6, 2}, Point{6, 9}, Point{14, 9}})
+        EXPECT_EQ(image.pixel(p.x, p.y), kBlack);
+    EXPECT_EQ(image.pixel(15, 9), kWhite);
+    EXPECT_EQ(tools.freehandLast(), (Point{15, 9}));
+}
+
+TEST(DrawingToolsTest, FreehandAfterASelectDragUsesNotXorOnce) {
+    Image image(20, 20, kBlack);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.chooseSelect(canvas, true);
+    drag(tools, canvas, {{1, 1}, {5, 5}});
+    tools.chooseTool(canvas, ToolKind::Freehand, true);
+    const Image before = image;
+    drag(tools, canvas, {{2, 10}, {12, 10}});
+    EXPECT_EQ(image.pixel(5, 10), kWhite); // the first stroke inverts
+    drag(tools, canvas, {{2, 12}, {12, 12}});
+    EXPECT_EQ(image.pixel(5, 12), kBlack); // the release set Copy
+}
+
+TEST(DrawingToolsTest, TextToolStates) {
+    struct Glyphs : GlyphSource {
+        GlyphRun render(const Font&, const std::string&) const override {
+            return {2, 2, {1, 1, 1, 1}};
+        }
+    } glyphs;
+    Image image(10, 10);
+    Canvas canvas(image);
+    DrawingTools tools;
+    EXPECT_TRUE(tools.armText());
+    EXPECT_FALSE(tools.armText());
+    EXPECT_EQ(tools.mouseDown(canvas, {3, 3}), TextStep::Pressed);
+    EXPECT_EQ(tools.lastClick(), (Point{3, 3}));
+    EXPECT_FALSE(tools.mouseDrawing());
+    EXPECT_FALSE(tools.mouseMove(canvas, {6, 6}));
+    EXPECT_EQ(tools.mouseUp(canvas, {6, 6}), TextStep::PlaceText);
+    EXPECT_TRUE(tools.textPlacing());
+    Font font;
+    font.color = 0x0000FF;
+    tools.placeText(canvas, {6, 6}, font, "x", glyphs);
+    EXPECT_FALSE(tools.textPlacing());
+    EXPECT_EQ(image.pixel(7, 7), 0x0000FFu);
+    EXPECT_EQ(canvas.font(), font);
+    EXPECT_EQ(countOf(image, kWhite), 96u);
+    EXPECT_TRUE(tools.mouseMove(canvas, {1, 1}));
+    EXPECT_TRUE(tools.armText());
+}
+
+TEST(DrawingToolsTest, BrushButtonsAndTheFillBrush) {
+    struct Case {
+        BrushButton button;
+        BrushStyle style;
+        Color color;
+        BrushStyle fillStyle; // with white ink, right after the click
+        Color fillColor;
+    };
+    const Case cases[] = {
+        {BrushButton::Solid, BrushStyle::Solid, kBlack, BrushStyle::Solid, kWhite},
+        {BrushButton::Clear, BrushStyle::Solid, kWhite, BrushStyle::Solid, kWhite},
+        {BrushButton::Horizontal, BrushStyle::Horizontal, kBlack, BrushStyle::Horizontal, kBlack},
+        {BrushButton::DiagCross, BrushStyle::DiagCross, kBlack, BrushStyle::DiagCross, kBlack},
+    };
+    for (const Case& k : cases) {
+        Image image(4, 4);
+        Canvas canvas(image);
+        DrawingTools tools;
+        tools.setInk(canvas, false);
+        tools.setBrushButton(canvas, k.button);
+        EXPECT_EQ(canvas.penColor(), kBlack);
+        EXPECT_EQ(canvas.brushStyle(), k.style);
+        EXPECT_EQ(canvas.brushColor(), k.color);
+        DrawingTools::applyBrushButtons(canvas, k.button, false);
+        EXPECT_EQ(canvas.brushStyle(), k.fillStyle);
+        EXPECT_EQ(canvas.brushColor(), k.fillColor);
+    }
+    // After a change of tool a hatch fill paints white lines.
+    Image image(16, 16, kBlack);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.setBrushButton(canvas, BrushButton::Vertical);
+    tools.chooseTool(canvas, ToolKind::Line, false);
+    tools.mouseDown(canvas, {3, 3});
+    tools.mouseUp(canvas, {3, 3});
+    tools.floodFillAtLastClick(canvas, BrushButton::Vertical, false);
+    EXPECT_EQ(countOf(image, kWhite), 32u);
+}
+
+TEST(DrawingToolsTest, InkAndPenStyleWriteThePenColour) {
+    Image image(4, 4);
+    Canvas canvas(image);
+    DrawingTools tools;
+    tools.setInk(canvas, false);
+    tools.setBrushButton(canvas, BrushButton::Cross);
+    EXPECT_EQ(canvas.penColor(), kBlack);
+    tools.setPenStyle(canvas, PenStyle::Dash);
+    EXPECT_EQ(canvas.penColor(), kWhite);
+    EXPECT_EQ(canvas.penStyle(), PenStyle::Dash);
+    EXPECT_EQ(canvas.brushStyle(), BrushStyle::Cross);
+    tools.setInk(canvas, true);
+    EXPECT_EQ(tools.inkColor(), kBlack);
+    EXPECT_EQ(canvas.penColor(), kBlack);
+}
+
+} // namespace
+} // namespace dm
