@@ -12,6 +12,8 @@ using namespace bmp;
 using Header = PictureForm::Header;
 using Compression = PictureForm::Compression;
 
+constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 dots an inch
+
 std::uint32_t headerSize(Header h) {
     switch (h) {
     case Header::Os2:
@@ -192,6 +194,8 @@ std::vector<std::uint8_t> writeBmp(const Image& image) {
         out.u16(h + 14, f.bitCount);
         out.u32(h + 16, f.compression == Compression::BitFields ? kBitFields : kRgb);
         out.u32(h + 20, static_cast<std::uint32_t>(dataSize));
+        out.u32(h + 24, kPixelsPerMetre);
+        out.u32(h + 28, kPixelsPerMetre);
         out.u32(h + 32, static_cast<std::uint32_t>(f.palette.size()));
         // Masks sit inside the longer headers and right after the 40-byte one.
         if (infoSize >= 52 || maskBytes != 0) {

@@ -1,4 +1,5 @@
 #include "BmpBytes.h"
+#include "PictureCompare.h"
 
 #include "base/Error.h"
 #include "picture/Bmp.h"
@@ -13,31 +14,10 @@ namespace {
 using test::bmpBytes;
 using test::BmpSpec;
 using test::Bytes;
+using test::picture;
+using test::samePixels;
 using Header = PictureForm::Header;
 using Compression = PictureForm::Compression;
-
-Image picture(std::int32_t w, std::int32_t h, std::initializer_list<Color> topDown) {
-    Image image(w, h);
-    auto it = topDown.begin();
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            image.setPixel(x, y, *it++);
-    return image;
-}
-
-::testing::AssertionResult samePixels(const Image& got, const Image& want) {
-    if (got.width() != want.width() || got.height() != want.height())
-        return ::testing::AssertionFailure()
-               << "size " << got.width() << " x " << got.height() << ", wanted " << want.width()
-               << " x " << want.height();
-    for (std::int32_t y = 0; y < want.height(); ++y)
-        for (std::int32_t x = 0; x < want.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return ::testing::AssertionFailure()
-                       << "pixel " << x << "," << y << " is " << std::hex << got.pixel(x, y)
-                       << ", wanted " << want.pixel(x, y);
-    return ::testing::AssertionSuccess();
-}
 
 std::string refusal(const Bytes& bytes) {
     try {
@@ -194,6 +174,28 @@ TEST(ReadBmp, ReadsEveryDepthHeaderAndRowOrder) {
         const Image image = readBmp(bmpBytes(c.spec));
         EXPECT_TRUE(samePixels(image, c.want ? *c.want : grey555)) << c.name;
         EXPECT_EQ(image.form(), c.form) << c.name;
+    }
+}
+
+// Every stored form goes back as it came: reading what was written gives the same picture.
+TEST(WriteBmp, KeepsEveryUncompressedForm) {
+    for (const ReadCase& c : readCases()) {
+        const Image image = readBmp(bmpBytes(c.spec));
+        const Image again = readBmp(writeBmp(image));
+        EXPECT_TRUE(samePixels(again, image)) << c.name;
+        EXPECT_EQ(again.form(), image.form()) << c.name;
+    }
+}
+
+// Where nothing is lost (no alpha, no stray bytes), the file is the same byte for byte.
+TEST(WriteBmp, WritesPlainFormsByteForByte) {
+    for (const ReadCase& c : readCases()) {
+        const bool plain =
+            (c.spec.headerSize == 40 || c.spec.headerSize == 12) && c.spec.bitCount != 32;
+        if (!plain)
+            continue;
+        const Bytes bytes = bmpBytes(c.spec);
+        EXPECT_EQ(writeBmp(readBmp(bytes)), bytes) << c.name;
     }
 }
 
