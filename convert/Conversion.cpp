@@ -6,6 +6,7 @@
 #include "convert/OutputFile.h"
 #include "convert/PixelBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -29,6 +30,8 @@ struct HexDigits {
 constexpr HexDigits kHex;
 
 char* put(char* out, std::string_view text) {
+    if (text.empty())
+        return out;
     if (text.size() == 1) {
         *out = text[0];
         return out + 1;
@@ -80,31 +83,64 @@ void refuseCollidingNames(const std::string& documentPath, const std::string& li
 }
 
 // The texts of a data line, read when the first data line is formed.
-struct LineTexts {
-    std::string header, prefix, separator, trailer;
-    bool lineEnds;
-
+class LineTexts {
+public:
     explicit LineTexts(ConversionInput& input)
-        : header(input.lineHeader()), prefix(input.valuePrefix()), separator(input.separator()),
-          trailer(input.lineTrailer()), lineEnds(input.lineEnds()) {}
-
-    // header, then prefix and two digits per value with the separator between
-    // values and the trailer after the last one.
-    void formLine(std::string& line, const std::uint8_t* bytes, std::int32_t count) const {
-        const auto n = static_cast<std::size_t>(count);
-        std::size_t size = header.size();
-        if (n > 0)
-            size += n * (prefix.size() + 2) + (n - 1) * separator.size() + trailer.size();
-        line.resize(size);
-        char* out = put(line.data(), header);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!prefix.empty())
-                out = put(out, prefix);
-            out = putHex(out, bytes[i]);
-            out = put(out, i + 1 < n ? std::string_view(separator) : std::string_view(trailer));
+        : header_(input.lineHeader()), prefix_(input.valuePrefix()), separator_(input.separator()),
+          trailer_(input.lineTrailer()), lineEnds_(input.lineEnds()) {
+        // Values but the last of a line are "prefix, digits, separator": with
+        // short texts each is one fixed-size copy from a table.
+        cellSize_ = prefix_.size() + 2 + separator_.size();
+        if (cellSize_ <= kCellStride) {
+            cells_.resize(256 * kCellStride);
+            for (int b = 0; b < 256; ++b) {
+                char* cell = cells_.data() + b * kCellStride;
+                put(putHex(put(cell, prefix_), static_cast<std::uint8_t>(b)), separator_);
+            }
         }
     }
+
+    bool lineEnds() const { return lineEnds_; }
+
+    // The header, then prefix and two digits per value with the separator
+    // between values and the trailer after the last one.
+    void formLine(std::string& line, const std::uint8_t* bytes, std::int32_t count) const {
+        const auto n = static_cast<std::size_t>(count);
+        std::size_t size = header_.size();
+        if (n > 0)
+            size += n * cellSize_ - separator_.size() + trailer_.size();
+        line.resize(size + kCellStride); // whole cells may be copied past the last value
+        char* out = put(line.data(), header_);
+        std::size_t i = 0;
+        if (!cells_.empty()) {
+            for (; i + 1 < n; ++i) {
+                std::memcpy(out, cells_.data() + bytes[i] * kCellStride, kCellStride);
+                out += cellSize_;
+            }
+        }
+        for (; i < n; ++i) {
+            out = putHex(put(out, prefix_), bytes[i]);
+            out = put(out, i + 1 < n ? std::string_view(separator_) : std::string_view(trailer_));
+        }
+        line.resize(size);
+    }
+
+private:
+    static constexpr std::size_t kCellStride = 16;
+
+    std::string header_, prefix_, separator_, trailer_;
+    bool lineEnds_;
+    std::size_t cellSize_;
+    std::vector<char> cells_;
 };
+
+void appendHex(std::string& hex, const std::uint8_t* bytes, std::int32_t count) {
+    const std::size_t start = hex.size();
+    hex.resize(start + 2 * static_cast<std::size_t>(count));
+    char* out = hex.data() + start;
+    for (std::int32_t i = 0; i < count; ++i)
+        out = putHex(out, bytes[i]);
+}
 
 // Where the horizontal hex stream takes the chunk delimiter: after every
 // (buffer size div 2)-th byte counted over the whole picture.
@@ -112,6 +148,24 @@ class ChunkDelimiter {
 public:
     explicit ChunkDelimiter(ConversionInput& input) : input_(input) {}
 
+    // Appends the hex digits of a row's bytes with the delimiter where it falls.
+    void appendRow(std::string& hex, const std::uint8_t* bytes, std::int32_t count) {
+        for (std::int32_t done = 0; done < count;) {
+            // The bytes up to the next one that may take a delimiter; the
+            // buffer text is read only once the first byte exists.
+            std::int32_t run = count - done;
+            if (!chunk_)
+                run = 1;
+            else if (*chunk_ >= 1)
+                run = std::min(run, *chunk_ - counter_ + 1);
+            appendHex(hex, bytes + done, run);
+            done += run;
+            counter_ += run - 1;
+            afterByte(hex);
+        }
+    }
+
+private:
     void afterByte(std::string& hex) {
         if (!chunk_)
             chunk_ = strToInt(input_.bufferSize()) / 2;
@@ -124,20 +178,11 @@ public:
         ++counter_;
     }
 
-private:
     ConversionInput& input_;
     std::int32_t counter_ = 1;
     std::optional<std::int32_t> chunk_;
     std::optional<std::string> delimiter_;
 };
-
-void appendHex(std::string& hex, const std::uint8_t* bytes, std::int32_t count) {
-    const std::size_t start = hex.size();
-    hex.resize(start + 2 * static_cast<std::size_t>(count));
-    char* out = hex.data() + start;
-    for (std::int32_t i = 0; i < count; ++i)
-        out = putHex(out, bytes[i]);
-}
 
 } // namespace
 
@@ -179,17 +224,14 @@ ConversionOutcome convertPicture(Layout layout, const Image& picture,
             state.hexLine.clear();
             if (horizontal) {
                 formRowBytes(picture, i, bytes.data());
-                for (std::int32_t j = 0; j < bytesPerLine; ++j) {
-                    appendHex(state.hexLine, &bytes[static_cast<std::size_t>(j)], 1);
-                    delimiter.afterByte(state.hexLine);
-                }
+                delimiter.appendRow(state.hexLine, bytes.data(), bytesPerLine);
             } else {
                 formBandBytes(picture, i, bytes.data());
                 appendHex(state.hexLine, bytes.data(), bytesPerLine);
             }
             texts.formLine(line, bytes.data(), bytesPerLine);
             listing.append(line);
-            if (texts.lineEnds)
+            if (texts.lineEnds())
                 listing.append(kLineEnd);
             hexStream.append(state.hexLine);
             input.addMemoLine(line);

@@ -106,24 +106,29 @@ TEST_F(ConversionTest, VerticalListingShapes) {
         const char* what;
         Image picture;
         bool lineEnds;
-        std::string header, separator;
+        std::string header, prefix, separator;
         std::string listingBody; // what follows the title line
         std::string hex;
     } cases[] = {
-        {"two bands, the second padded with 0 bits", threeByTen, true, "Data: ", ",",
+        {"two bands, the second padded with 0 bits", threeByTen, true, "Data: ", "$", ",",
          "Data: $FF,$FF,$FF;\r\nData: $03,$03,$03;\r\n\r\n", "FFFFFF030303\r\n"},
-        {"data lines run on without cbLF", threeByTen, false, "Data: ", ",",
+        {"data lines run on without cbLF", threeByTen, false, "Data: ", "$", ",",
          "Data: $FF,$FF,$FF;Data: $03,$03,$03;\r\n", "FFFFFF030303\r\n"},
-        {"empty separator and header", threeByTen, true, "", "", "$FF$FF$FF;\r\n$03$03$03;\r\n\r\n",
+        {"empty separator and header", threeByTen, true, "", "$", "",
+         "$FF$FF$FF;\r\n$03$03$03;\r\n\r\n", "FFFFFF030303\r\n"},
+        {"texts longer than a table cell", threeByTen, true, "  ", "0x0000000000000", " , ",
+         "  0x0000000000000FF , 0x0000000000000FF , 0x0000000000000FF;\r\n"
+         "  0x000000000000003 , 0x000000000000003 , 0x000000000000003;\r\n\r\n",
          "FFFFFF030303\r\n"},
-        {"no rows: no data line", Image(4, 0), true, "Data: ", ",", "\r\n", "\r\n"},
-        {"no columns: the header alone", Image(0, 8), true, "Data: ", ",", "Data: \r\n\r\n",
+        {"no rows: no data line", Image(4, 0), true, "Data: ", "$", ",", "\r\n", "\r\n"},
+        {"no columns: the header alone", Image(0, 8), true, "Data: ", "$", ",", "Data: \r\n\r\n",
          "\r\n"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         input.addLineEnds = c.lineEnds;
         input.header = c.header;
+        input.prefix = c.prefix;
         input.valueSeparator = c.separator;
         convert(Layout::Vertical, c.picture, "pic.bmp");
         const std::string title = ";" + (dir / "pic.bmp").string() + " (" +

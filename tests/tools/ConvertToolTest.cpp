@@ -1,0 +1,171 @@
+#include "picture/Bmp.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class ConvertToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "dm-tool-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        Image twoByEight(2, 8);
+        for (int y = 0; y < 8; ++y)
+            twoByEight.setPixel(0, y, kBlack);
+        twoByEight.setPixel(1, 0, kBlack);
+        writeBmpFile(twoByEight, (dir / "logo.bmp").string());
+        Image twelveByThree(12, 3, kBlack);
+        writeBmpFile(twelveByThree, (dir / "wide.bmp").string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the converter in the test's directory.
+    ToolRun run(std::vector<std::string> args) const {
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv{const_cast<char*>(DOTMASON_CONVERT)};
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(dir.c_str()) != 0)
+                ::_exit(99);
+            ::execv(argv[0], argv.data());
+            ::_exit(98);
+        }
+        ToolRun result;
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        result.out = readFile(out);
+        result.err = readFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ConvertToolTest, DefaultsConvertVerticallyBesideThePictureAsGiven) {
+    const ToolRun r = run({"logo.bmp"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(dir / "logo.bas"), ";logo.bmp (2 x 8)\r\nData: $FF,$01;\r\n\r\n");
+    EXPECT_EQ(readFile(dir / "logo.eep"), "FF01\r\n");
+}
+
+TEST_F(ConvertToolTest, OptionsSetTheTextsOfTheOutput) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string listingFile, listingBody, hex;
+    } cases[] = {
+        {{"--layout", "horizontal", "--buffer", "4", "--delimiter", " ] ", "wide.bmp"},
+         "wide.bas",
+         "Data: $FF,$F0;\r\nData: $FF,$F0;\r\nData: $FF,$F0;\r\n\r\n",
+         "FFF0]FFF0]FFF0]\r\n"},
+        {{"--layout=horizontal", "--buffer=0x20", "wide.bmp"},
+         "wide.bas",
+         "Data: $FF,$F0;\r\nData: $FF,$F0;\r\nData: $FF,$F0;\r\n\r\n",
+         "FFF0FFF0FFF0\r\n"},
+        {{"--no-lf", "--header=", "--prefix", "0x", "--separator", "-", "--trailer", "", "--ext",
+          "inc", "logo.bmp"},
+         "logo.inc",
+         "0xFF-0x01\r\n",
+         "FF01\r\n"},
+        {{"--header", "d\xC3\xA9", "--", "logo.bmp"},
+         "logo.bas",
+         "d\xE9$FF,$01;\r\n\r\n",
+         "FF01\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ToolRun r = run(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string listing = readFile(dir / c.listingFile);
+        EXPECT_EQ(listing.substr(listing.find("\r\n") + 2), c.listingBody);
+        EXPECT_EQ(readFile(dir / (c.listingFile.substr(0, c.listingFile.size() - 4) + ".eep")),
+                  c.hex);
+    }
+}
+
+TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
+    std::ofstream(dir / "logo.eep") << "previous";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // empty: any message
+    } cases[] = {
+        {{"--layout", "horizontal", "--buffer", "x", "logo.bmp"},
+         "'x' is not a valid integer value.\n"},
+        {{"--ext", "EEP", "logo.bmp"},
+         "The listing cannot have the extension 'EEP': it would overwrite the hex stream file.\n"},
+        {{"missing.bmp"}, ""},
+        {{"stdout.txt"}, ""}, // not a picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        if (c.err.empty())
+            EXPECT_GT(r.err.size(), 2u);
+        else
+            EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(readFile(dir / "logo.eep"), "previous");
+    EXPECT_FALSE(fs::exists(dir / "logo.bas"));
+}
+
+TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"logo.bmp", "wide.bmp"},
+        {"--colour", "logo.bmp"},
+        {"-x", "logo.bmp"},
+        {"--layout", "diagonal", "logo.bmp"},
+        {"logo.bmp", "--header"},
+    };
+    for (const auto& args : bad) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: dotmason-convert [--layout vertical|horizontal]"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "logo.bas"));
+
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: dotmason-convert", 0), 0u);
+    EXPECT_NE(help.out.find("[--buffer TEXT] [--delimiter TEXT] PICTURE"), std::string::npos);
+}
+
+} // namespace
+} // namespace dm
