@@ -1,15 +1,9 @@
 #include "editor/Selection.h"
 
-#include <cstdlib>
-
 namespace dm {
 
-namespace {
-constexpr std::uint8_t kSelectTool = 4;
-}
-
-bool selectionCopyable(std::uint8_t toolKind, Point origin, Point point) {
-    return toolKind == kSelectTool && origin.x != point.x && origin.y != point.y;
+bool selectionCopyable(ToolKind tool, Point origin, Point point) {
+    return tool == ToolKind::Select && origin.x != point.x && origin.y != point.y;
 }
 
 Rect selectionInside(Point origin, Point point) {

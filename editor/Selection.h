@@ -1,10 +1,9 @@
 #pragma once
 
 #include "editor/Canvas.h"
+#include "editor/DrawingTools.h"
 #include "editor/Geometry.h"
 #include "picture/Image.h"
-
-#include <cstdint>
 
 namespace dm {
 
@@ -14,7 +13,7 @@ namespace dm {
 
 // Cut and Copy have something to act on: the select tool is current and the
 // box has width and height.
-bool selectionCopyable(std::uint8_t toolKind, Point origin, Point point);
+bool selectionCopyable(ToolKind tool, Point origin, Point point);
 
 // The inside of the frame; empty when the box is under three pixels wide or high.
 Rect selectionInside(Point origin, Point point);

@@ -19,20 +19,21 @@ Image numbered(std::int32_t width, std::int32_t height) {
 
 TEST(SelectionTest, CutAndCopyNeedTheSelectToolAndABoxWithWidthAndHeight) {
     struct Case {
-        std::uint8_t tool;
+        ToolKind tool;
         Point origin;
         Point point;
         bool copyable;
     };
     const Case cases[] = {
-        {4, {5, 5}, {15, 15}, true},  {4, {15, 15}, {5, 5}, true},  {4, {5, 5}, {6, 6}, true},
-        {1, {5, 5}, {15, 15}, false}, {0, {5, 5}, {15, 15}, false}, {4, {5, 5}, {5, 15}, false},
-        {4, {5, 5}, {15, 5}, false},  {4, {5, 5}, {5, 5}, false},
+        {ToolKind::Select, {5, 5}, {15, 15}, true}, {ToolKind::Select, {15, 15}, {5, 5}, true},
+        {ToolKind::Select, {5, 5}, {6, 6}, true},   {ToolKind::Rectangle, {5, 5}, {15, 15}, false},
+        {ToolKind::Line, {5, 5}, {15, 15}, false},  {ToolKind::Select, {5, 5}, {5, 15}, false},
+        {ToolKind::Select, {5, 5}, {15, 5}, false}, {ToolKind::Select, {5, 5}, {5, 5}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(selectionCopyable(c.tool, c.origin, c.point), c.copyable)
-            << int(c.tool) << " (" << c.origin.x << "," << c.origin.y << ")-(" << c.point.x << ","
-            << c.point.y << ")";
+            << static_cast<int>(c.tool) << " (" << c.origin.x << "," << c.origin.y << ")-("
+            << c.point.x << "," << c.point.y << ")";
 }
 
 TEST(SelectionTest, CopyStretchesTheInsideOfTheFrameOverTheWholeBitmap) {
