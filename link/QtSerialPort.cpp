@@ -8,6 +8,7 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <termios.h>
@@ -88,6 +89,14 @@ QSerialPort::FlowControl qtFlowControl(FlowControl flow) {
 }
 
 } // namespace
+
+std::vector<std::string> availablePortNames() {
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.push_back(info.portName().toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 QtSerialPort::QtSerialPort(PortLamps* lamps)
     : serial_(std::make_unique<QSerialPort>()), receiveTimer_(std::make_unique<QTimer>()),
@@ -213,8 +222,10 @@ std::size_t QtSerialPort::write(std::string_view text) {
         serial_->clearError();
         throw Error("Cannot write to port " + settings_.port + ": " + reason);
     }
-    const qint64 timeout =
-        static_cast<qint64>(writeMultiplier_) * static_cast<qint64>(text.size()) + writeConstant_;
+    // A negative total would mean "wait for ever" to the deadline timer.
+    const qint64 timeout = std::max<qint64>(
+        0,
+        static_cast<qint64>(writeMultiplier_) * static_cast<qint64>(text.size()) + writeConstant_);
     QDeadlineTimer deadline(timeout);
     while (serial_->bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (serial_->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))

@@ -4,11 +4,16 @@
 #include "link/SerialPort.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QSerialPort;
 class QTimer;
 
 namespace dm {
+
+// The names of the serial ports present on the machine, sorted.
+std::vector<std::string> availablePortNames();
 
 // The serial port on Qt SerialPort. A full device path is opened as it is; a
 // bare name is looked up among the system's ports.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "link/PortSettings.h"
+
+#include <QDialog>
+
+class QComboBox;
+
+// The port set-up: six lists, each starting at the current setting. The port
+// list holds the machine's serial ports and takes a typed device path too.
+class PortSetupDialog : public QDialog {
+public:
+    explicit PortSetupDialog(const dm::LineSettings& current, QWidget* parent = nullptr);
+
+    // The settings as the lists now show them.
+    dm::LineSettings settings() const;
+
+    QComboBox* cbPort;
+    QComboBox* cbBaudRate;
+    QComboBox* cbDataBits;
+    QComboBox* cbStopBits;
+    QComboBox* cbParity;
+    QComboBox* cbFlowControl;
+
+private:
+    dm::LineSettings current_;
+};
