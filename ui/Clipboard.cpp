@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 
 namespace {
@@ -20,6 +21,27 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A picture offered only as encoded bytes under an image MIME type, as some
+// programs put it there; null when none of those formats decodes.
+QImage decodedPicture(const QMimeData& data) {
+    for (const QString& format : data.formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        QImage image;
+        if (image.loadFromData(data.data(format)))
+            return image;
+    }
+    return {};
+}
+
+bool offersEncodedPicture(const QMimeData& data) {
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    for (const QString& format : data.formats())
+        if (readable.contains(format.toLatin1()))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Clipboard::Clipboard(QObject* parent) : QObject(parent), system_(QGuiApplication::clipboard()) {
@@ -28,7 +50,7 @@ Clipboard::Clipboard(QObject* parent) : QObject(parent), system_(QGuiApplication
 
 bool Clipboard::holdsPicture() const {
     const QMimeData* data = system_->mimeData();
-    return data != nullptr && data->hasImage();
+    return data != nullptr && (data->hasImage() || offersEncodedPicture(*data));
 }
 
 void Clipboard::putPicture(const dm::Image& picture) {
@@ -48,9 +70,13 @@ void Clipboard::putPicture(const dm::Image& picture) {
 
 dm::Image Clipboard::picture() const {
     const QMimeData* data = system_->mimeData();
-    if (data == nullptr || !data->hasImage())
+    if (data == nullptr || !(data->hasImage() || offersEncodedPicture(*data)))
         throw dm::Error("The clipboard holds no picture");
-    const auto image = qvariant_cast<QImage>(data->imageData());
+    QImage image;
+    if (data->hasImage())
+        image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        image = decodedPicture(*data);
     if (image.isNull())
         throw dm::Error("The picture on the clipboard cannot be read");
     return qtimage::fromQImage(image);
