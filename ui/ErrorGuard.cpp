@@ -6,6 +6,14 @@
 #include <exception>
 #include <string>
 
+QString errorBoxQText(const std::string& message) {
+    const std::string text = dm::errorBoxText(message);
+    QString shown = QString::fromUtf8(text);
+    if (shown.contains(QChar::ReplacementCharacter))
+        shown = QString::fromLatin1(text);
+    return shown;
+}
+
 void ErrorGuard::run(const std::function<void()>& handler) const {
     std::string message;
     try {
@@ -16,11 +24,5 @@ void ErrorGuard::run(const std::function<void()>& handler) const {
     } catch (const std::exception& error) {
         message = error.what();
     }
-    const std::string text = dm::errorBoxText(message);
-    // Messages name files by their paths, which may come as UTF-8 or as the
-    // 8-bit text of the core.
-    QString shown = QString::fromUtf8(text);
-    if (shown.contains(QChar::ReplacementCharacter))
-        shown = QString::fromLatin1(text);
-    dialogs_->showError(parent_, shown);
+    dialogs_->showError(parent_, errorBoxQText(message));
 }

@@ -5,10 +5,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 class Dialogs;
+
+// The error box's text for a message: the full-stop rule applied, file paths
+// in it taken as UTF-8 or, failing that, as 8-bit text.
+QString errorBoxQText(const std::string& message);
 
 // Runs one event handler and shows any error that escapes it in the
 // application error box. The handler stops where the error was raised; what it

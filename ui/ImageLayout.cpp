@@ -58,10 +58,12 @@ public:
 
     QGroupBox* frame(const char* name, const QString& heading, QRect geometry) {
         auto* box = place(new QGroupBox(heading, client_), name, geometry);
-        QFont font = box->font();
-        font.setBold(true);
-        box->setFont(font);
-        setTextColor(box, kNavy);
+        // An etched frame whose heading sits on its top edge; the style's own
+        // frame is all but invisible on the grey client area.
+        box->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 2px groove #d8d8d8; margin-top: 6px; font-weight: bold; }"
+            "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+            " color: #000080; }"));
         box->setAccessibleName(heading);
         return box;
     }

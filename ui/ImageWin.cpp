@@ -1,14 +1,18 @@
 #include "ui/ImageWin.h"
 
 #include "ui/AboutBox.h"
+#include "ui/ConversionController.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentController.h"
+#include "ui/LinkController.h"
 #include "ui/NewBmpDlg.h"
+#include "ui/OutputFormat.h"
 #include "ui/PictureView.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +47,11 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     document_ = std::make_unique<DocumentController>(*this);
+    conversion_ = std::make_unique<ConversionController>(*this);
+    outputFormat_ = std::make_unique<OutputFormat>(*this);
+    link_ = std::make_unique<LinkController>(*this);
     wireControls();
+    wireLink();
 
     FormCreate();
 }
@@ -65,6 +73,15 @@ void TImageForm::wireControls() {
     g.connect(mmiSaveFile, &QAction::triggered, [this] { mmiSaveFileClick(); });
     g.connect(Exit1, &QAction::triggered, [this] { Exit1Click(); });
     g.connect(About, &QAction::triggered, [this] { AboutClick(); });
+
+    g.connect(ConvertBtn, &QPushButton::clicked, [this] { ConvertBtnClick(); });
+    g.connect(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+
+    g.connect(edLineHdr, &QLineEdit::textChanged, [this] { edLineHdrChange(); });
+    g.connect(edLineTrlr, &QLineEdit::textChanged, [this] { edLineTrlrChange(); });
+    g.connect(edFrmt, &QLineEdit::textChanged, [this] { edFrmtChange(); });
+    g.connect(edNumSep, &QLineEdit::textChanged, [this] { edNumSepChange(); });
+    g.connect(edExt, &QLineEdit::textChanged, [this] { edExtChange(); });
 }
 
 void TImageForm::FormCreate() {
@@ -75,6 +92,7 @@ void TImageForm::FormCreate() {
     document_->createStartPicture();
     state_.PanelNormalWidth = Panel1->width();
     state_.PanelNormalHeight = Panel1->height();
+    guard_.run([this] { outputFormat_->load(); });
 }
 
 void TImageForm::FormShow() {}
@@ -83,7 +101,7 @@ void TImageForm::FormCloseQuery(bool& canClose) {
     canClose = false;
     if (!saveChangesPrompt())
         return;
-    canClose = true;
+    canClose = outputFormat_->saveForClose();
 }
 
 void TImageForm::showEvent(QShowEvent* event) {
@@ -139,6 +157,69 @@ void TImageForm::btnClearClick() {
 }
 void TImageForm::btnZoomClick() {
     document_->zoom();
+}
+
+void TImageForm::wireLink() {
+    const ErrorGuard& g = guard_;
+    g.connect(btnComSetup, &QPushButton::clicked, [this] { btnComSetupClick(); });
+    g.connect(btnComOpen, &QPushButton::clicked, [this] { btnComOpenClick(); });
+    g.connect(btnCommSave, &QPushButton::clicked, [this] { btnCommSaveClick(); });
+    g.connect(Button3, &QPushButton::clicked, [this] { Button3Click(); });
+    g.connect(btnWrLCD, &QPushButton::clicked, [this] { btnWrLCDClick(); });
+    g.connect(btnEepSave, &QPushButton::clicked, [this] { btnEepSaveClick(); });
+    g.connect(btnEepReead, &QPushButton::clicked, [this] { btnEepReeadClick(); });
+}
+void TImageForm::btnComSetupClick() {
+    link_->setup();
+}
+void TImageForm::btnComOpenClick() {
+    link_->openOrClose();
+}
+void TImageForm::btnCommSaveClick() {
+    link_->store();
+}
+void TImageForm::Button3Click() {
+    link_->load();
+}
+void TImageForm::btnWrLCDClick() {
+    link_->writeLcd();
+}
+void TImageForm::btnEepSaveClick() {
+    link_->writeEeprom();
+}
+void TImageForm::btnEepReeadClick() {
+    link_->eepromToLcd();
+}
+
+void TImageForm::ConvertBtnClick() {
+    ConvertVertical();
+    conversion_->showUnits();
+}
+void TImageForm::Button1Click() {
+    ConvertHorizontal();
+    conversion_->showUnits();
+}
+void TImageForm::ConvertVertical() {
+    conversion_->convert(dm::Layout::Vertical);
+}
+void TImageForm::ConvertHorizontal() {
+    conversion_->convert(dm::Layout::Horizontal);
+}
+
+void TImageForm::edLineHdrChange() {
+    outputFormat_->changed(OutputFormat::Field::LineHdr);
+}
+void TImageForm::edLineTrlrChange() {
+    outputFormat_->changed(OutputFormat::Field::LineTrlr);
+}
+void TImageForm::edFrmtChange() {
+    outputFormat_->changed(OutputFormat::Field::Frmt);
+}
+void TImageForm::edNumSepChange() {
+    outputFormat_->changed(OutputFormat::Field::NumSep);
+}
+void TImageForm::edExtChange() {
+    outputFormat_->changed(OutputFormat::Field::Ext);
 }
 
 bool TImageForm::saveChangesPrompt() {

@@ -22,8 +22,11 @@ class QScrollBar;
 class QStatusBar;
 class QToolButton;
 
+class ConversionController;
 class Dialogs;
 class DocumentController;
+class LinkController;
+class OutputFormat;
 class PictureView;
 class TAboutBox;
 class TNewBmp;
@@ -40,6 +43,8 @@ public:
     ModuleState& state() { return state_; }
     const ErrorGuard& guard() const { return guard_; }
     DocumentController& document() { return *document_; }
+    LinkController& link() { return *link_; }
+    OutputFormat& outputFormat() { return *outputFormat_; }
 
     // The secondary windows, made after the main window (see StartUp.h).
     TAboutBox* AboutBox = nullptr;
@@ -217,6 +222,26 @@ public:
     void btnClearClick();
     void btnZoomClick();
 
+    // "Comm Port" and the transfers to the controller.
+    void btnComSetupClick();
+    void btnComOpenClick();
+    void btnCommSaveClick();
+    void Button3Click();
+    void btnWrLCDClick();
+    void btnEepSaveClick();
+    void btnEepReeadClick();
+
+    void ConvertBtnClick();
+    void Button1Click();
+    void ConvertVertical();
+    void ConvertHorizontal();
+
+    void edLineHdrChange();
+    void edLineTrlrChange();
+    void edFrmtChange();
+    void edNumSepChange();
+    void edExtChange();
+
     // Asks "File has changed, save?" when the picture is modified; false when
     // the user abandons what he was doing.
     bool saveChangesPrompt();
@@ -233,6 +258,7 @@ private:
     void createMenu();
     void createControls();
     void wireControls();
+    void wireLink();
 
     Dialogs& dialogs_;
     ErrorGuard guard_;
@@ -240,4 +266,7 @@ private:
     bool shown_ = false;
 
     std::unique_ptr<DocumentController> document_;
+    std::unique_ptr<LinkController> link_;
+    std::unique_ptr<ConversionController> conversion_;
+    std::unique_ptr<OutputFormat> outputFormat_;
 };

@@ -1,0 +1,78 @@
+#include "ui/OutputFormat.h"
+
+#include "base/Error.h"
+#include "base/Text.h"
+#include "ui/Dialogs.h"
+#include "ui/ImageWin.h"
+
+#include <QLineEdit>
+
+#include <string>
+
+namespace {
+
+std::string storedText(const QLineEdit* edit) {
+    return dm::utf8ToLatin1(edit->text().toStdString());
+}
+
+void show(QLineEdit* edit, const std::string& value) {
+    edit->setText(QString::fromStdString(dm::latin1ToUtf8(value)));
+}
+
+} // namespace
+
+OutputFormat::OutputFormat(TImageForm& form) : form_(form) {}
+
+void OutputFormat::load() {
+    ModuleState& state = form_.state();
+    state.SetupIni =
+        std::make_unique<dm::ProfileFile>(state.StartDir + std::string(dm::kSetupFileName));
+    state.OutputSetup = dm::readOutputSetup(*state.SetupIni);
+    // Each edit whose text differs runs its change handler, which stores the
+    // value quoted; an edit already showing the value keeps it bare.
+    const dm::TSetup loaded = state.OutputSetup;
+    show(form_.edLineHdr, loaded.LineHdr);
+    show(form_.edLineTrlr, loaded.LineTrlr);
+    show(form_.edFrmt, loaded.Frmt);
+    show(form_.edNumSep, loaded.NumSep);
+    show(form_.edExt, loaded.Ext);
+}
+
+void OutputFormat::changed(Field field) {
+    dm::TSetup& setup = form_.state().OutputSetup;
+    switch (field) {
+    case Field::LineHdr:
+        setup.LineHdr = dm::quotedSetting(storedText(form_.edLineHdr));
+        break;
+    case Field::LineTrlr:
+        setup.LineTrlr = dm::quotedSetting(storedText(form_.edLineTrlr));
+        break;
+    case Field::Frmt:
+        setup.Frmt = dm::quotedSetting(storedText(form_.edFrmt));
+        break;
+    case Field::NumSep:
+        setup.NumSep = dm::quotedSetting(storedText(form_.edNumSep));
+        break;
+    case Field::Ext:
+        setup.Ext = storedText(form_.edExt);
+        break;
+    }
+}
+
+bool OutputFormat::saveForClose() {
+    ModuleState& state = form_.state();
+    // Once released, a later close has nothing left to write.
+    if (!state.SetupIni)
+        return true;
+    try {
+        dm::writeOutputSetup(*state.SetupIni, state.OutputSetup);
+    } catch (const dm::Error& error) {
+        form_.dialogs().showError(&form_, errorBoxQText(error.what()));
+        if (!form_.dialogs().askYesNo(
+                &form_, QStringLiteral("Dotmason"),
+                QStringLiteral("The settings could not be saved. Close without saving them?")))
+            return false;
+    }
+    state.SetupIni.reset();
+    return true;
+}
