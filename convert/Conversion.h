@@ -84,6 +84,8 @@ struct ConversionOutcome {
 // path as given to open(); relative paths resolve against the current
 // directory. It is written into the listing's title line as Latin-1.
 //
+// Error messages are Latin-1, like every text of the core.
+//
 // On success the state holds the new conversion and the window enables the
 // transfer buttons and shows the outcome. On failure dm::Error is thrown and
 // the files of the previous conversion are left as they were; the state then

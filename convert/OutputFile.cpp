@@ -22,7 +22,9 @@ std::string temporaryName(const std::string& target) {
     static const unsigned seed = std::random_device{}();
     const auto slash = target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, nameStart) + "." + target.substr(nameStart) + "." +
+    // A part of the name is enough to tell whose it is, and keeps a long name
+    // within the file system's limit.
+    return target.substr(0, nameStart) + "." + target.substr(nameStart, 100) + "." +
            std::to_string(getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++) +
            ".tmp";
 }

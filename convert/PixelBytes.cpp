@@ -7,6 +7,8 @@ namespace dm {
 
 void formBandBytes(const Image& picture, std::int32_t band, std::uint8_t* out) {
     const std::int32_t width = picture.width();
+    if (width == 0)
+        return; // out may then be null
     std::memset(out, 0, static_cast<std::size_t>(width));
     const std::int32_t top = band * 8;
     const std::int32_t rows = std::min(8, picture.height() - top);

@@ -312,7 +312,7 @@ TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
 }
 
 TEST_F(ConversionTest, OutputNamesComeFromTheDocumentPathLessFourCharacters) {
-    const std::string longBase(120, 'n');
+    const std::string longBase(240, 'n'); // near the longest name a file may have
     struct Case {
         std::string document, extension, listing, hex;
     } cases[] = {
