@@ -309,6 +309,8 @@ TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
     EXPECT_EQ(state.hexStreamPath, (dir / "s.eep").string());
     EXPECT_EQ(input.memo, std::vector<std::string>{"earlier listing"});
     EXPECT_FALSE(fs::exists(dir / "s.bas"));
+    for (const std::string& name : files())
+        EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
 }
 
 TEST_F(ConversionTest, OutputNamesComeFromTheDocumentPathLessFourCharacters) {
