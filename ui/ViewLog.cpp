@@ -1,0 +1,171 @@
+#include "ui/ViewLog.h"
+
+#include "ui/Dialogs.h"
+#include "ui/SecondaryWindow.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kClientWidth = 358;
+constexpr int kClientHeight = 428;
+
+// The long time format names the time zone on most systems; the log never did.
+QString withoutTimeZone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            out += c;
+    }
+    return out.trimmed();
+}
+
+std::string logDirectory() {
+    std::string dir = std::filesystem::current_path().string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
+
+dm::EntryMoment entryMoment(const QDateTime& moment, const QLocale& locale) {
+    const QString timeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    return {locale.toString(moment.date(), QLocale::ShortFormat).toStdString(),
+            locale.toString(moment.time(), timeFormat).toStdString(), moment.time() == QTime(0, 0)};
+}
+
+// The memo's text as the log's lines; an empty memo holds none.
+class TEepromLog::MemoLines : public dm::LogLines {
+public:
+    explicit MemoLines(QPlainTextEdit& memo) : memo_(memo) {}
+
+    std::vector<std::string> lines() const override {
+        std::vector<std::string> out;
+        const QString text = memo_.toPlainText();
+        if (text.isEmpty())
+            return out;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            out.push_back(line.toStdString());
+        return out;
+    }
+    void setLines(const std::vector<std::string>& lines) override {
+        QStringList text;
+        for (const auto& line : lines)
+            text << QString::fromStdString(line);
+        memo_.setPlainText(text.join(QLatin1Char('\n')));
+    }
+    void appendLine(const std::string& line) override {
+        memo_.appendPlainText(QString::fromStdString(line));
+    }
+
+private:
+    QPlainTextEdit& memo_;
+};
+
+TEepromLog::TEepromLog(Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), guard_(dialogs, this),
+      clock_([] { return entryMoment(QDateTime::currentDateTime(), QLocale::system()); }) {
+    setObjectName(QStringLiteral("EepromLog"));
+    setWindowTitle(QStringLiteral("EepromLog"));
+    makeSecondaryWindow(*this);
+    QPalette shadow = palette();
+    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
+    setPalette(shadow);
+    createControls();
+    setFixedSize(kClientWidth, kClientHeight);
+    move(365, 125);
+
+    lines_ = std::make_unique<MemoLines>(*memLog);
+    guard_.connect(btnLogExit, &QPushButton::clicked, [this] { btnLogExitClick(); });
+    guard_.connect(btnLogClear, &QPushButton::clicked, [this] { btnLogClearClick(); });
+    FormCreate();
+}
+
+TEepromLog::~TEepromLog() = default;
+
+void TEepromLog::createControls() {
+    // The small face the main window's controls use, so the captions fit their boxes.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
+
+    Label1 = new QLabel(QStringLiteral("EEProm Transaction Log"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    QPalette navy = Label1->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label1->setPalette(navy);
+    Label1->move(56, 8);
+    Label1->adjustSize();
+
+    memLog =
+        new QPlainTextEdit(QString::fromLatin1(dm::kEepromLogTitle.data(),
+                                               static_cast<qsizetype>(dm::kEepromLogTitle.size())),
+                           this);
+    memLog->setObjectName(QStringLiteral("memLog"));
+    memLog->setAccessibleName(QStringLiteral("EEProm Transaction Log"));
+    memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memLog->setGeometry(16, 32, 329, 361);
+
+    btnLogExit = new QPushButton(QStringLiteral("E&xit"), this);
+    btnLogExit->setObjectName(QStringLiteral("btnLogExit"));
+    btnLogExit->setAccessibleName(QStringLiteral("Exit"));
+    btnLogExit->setAutoDefault(false);
+    btnLogExit->setGeometry(24, 408, 75, 17);
+
+    cbMemSaveExit = new QCheckBox(QStringLiteral("Sa&ve Changes on Exit"), this);
+    cbMemSaveExit->setObjectName(QStringLiteral("cbMemSaveExit"));
+    cbMemSaveExit->setAccessibleName(QStringLiteral("Save Changes on Exit"));
+    cbMemSaveExit->setChecked(true);
+    cbMemSaveExit->setGeometry(112, 408, 137, 17);
+
+    btnLogClear = new QPushButton(QStringLiteral("&Clear Log"), this);
+    btnLogClear->setObjectName(QStringLiteral("btnLogClear"));
+    btnLogClear->setAccessibleName(QStringLiteral("Clear Log"));
+    btnLogClear->setAutoDefault(false);
+    btnLogClear->setGeometry(256, 408, 75, 17);
+}
+
+void TEepromLog::FormCreate() {
+    LogDir = logDirectory();
+    book_ = std::make_unique<dm::EepromLogBook>(*lines_, LogDir);
+}
+
+void TEepromLog::btnLogExitClick() {
+    if (cbMemSaveExit->isChecked())
+        book_->save();
+    hide();
+}
+
+void TEepromLog::btnLogClearClick() {
+    if (dialogs_.askYesNo(this, QStringLiteral("Delete Log"), QStringLiteral("Delete the log?")))
+        book_->clear();
+}
+
+void TEepromLog::loadLog() {
+    book_->load();
+}
+
+void TEepromLog::showLog() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TEepromLog::appendEntry(const dm::ConversionState& state, const dm::EepromWriteFrame& frame) {
+    book_->appendEntry(clock_(), state, frame);
+}
