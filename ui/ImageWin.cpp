@@ -4,12 +4,14 @@
 #include "ui/ConversionController.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentController.h"
+#include "ui/EditorController.h"
 #include "ui/LinkController.h"
 #include "ui/NewBmpDlg.h"
 #include "ui/OutputFormat.h"
 #include "ui/PictureView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,8 +54,10 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     conversion_ = std::make_unique<ConversionController>(*this);
     outputFormat_ = std::make_unique<OutputFormat>(*this);
     link_ = std::make_unique<LinkController>(*this);
+    editor_ = std::make_unique<EditorController>(*this);
     wireControls();
     wireLink();
+    wireEditor();
 
     FormCreate();
 }
@@ -189,6 +195,86 @@ void TImageForm::btnEepSaveClick() {
 }
 void TImageForm::btnEepReeadClick() {
     link_->eepromToLcd();
+}
+
+void TImageForm::wireEditor() {
+    const ErrorGuard& g = guard_;
+    EditorController& e = *editor_;
+    for (QToolButton* b : {LineButton, RectangleButton, EllipseButton, RoundRectButton, EditSelect,
+                           PenButton, FloodFill})
+        g.connect(b, &QToolButton::clicked, [&e, b] { e.toolButtonClicked(b); });
+    for (QToolButton* b : {SolidPen, DashPen, DotPen, DashDotPen, DashDotDotPen, ClearPen})
+        g.connect(b, &QToolButton::clicked, [this, b] { SetPenStyle(b); });
+    for (QToolButton* b : {SolidBrush, ClearBrush, HorizontalBrush, VerticalBrush, FDiagonalBrush,
+                           BDiagonalBrush, CrossBrush, DiagCrossBrush})
+        g.connect(b, &QToolButton::clicked, [this, b] { SetBrushStyle(b); });
+    g.connect(PenSize, &QLineEdit::textChanged, [&e] { e.penSizeEdited(); });
+    g.connect(PenWidth, &QScrollBar::valueChanged, [&e](int v) { e.penWidthMoved(v); });
+    g.connect(cbInk, &QCheckBox::clicked, [this] { cbInkClick(); });
+    g.connect(btnFont, &QPushButton::clicked, [this] { btnFontClick(); });
+    g.connect(TextButton, &QToolButton::clicked, [this] { TextButtonClick(); });
+    g.connect(Image1, &PictureView::mouseDown, [this](Qt::MouseButton b, Qt::KeyboardModifiers m,
+                                                      QPoint p) { Image1MouseDown(b, m, p); });
+    g.connect(Image1, &PictureView::mouseMove, [this](Qt::MouseButtons b, Qt::KeyboardModifiers m,
+                                                      QPoint p) { Image1MouseMove(b, m, p); });
+    g.connect(Image1, &PictureView::mouseUp, [this](Qt::MouseButton b, Qt::KeyboardModifiers m,
+                                                    QPoint p) { Image1MouseUp(b, m, p); });
+    g.connect(Image1, &PictureView::clicked, [this] { Image1Click(); });
+    g.connect(Image1, &PictureView::pictureReplaced, [&e] { e.pictureReplaced(); });
+}
+void TImageForm::LineButtonClick(QToolButton* Sender) {
+    editor_->LineButtonClick(Sender);
+}
+void TImageForm::EditSelectClick() {
+    editor_->EditSelectClick();
+}
+void TImageForm::Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                 QPoint Position) {
+    editor_->Image1MouseDown(Button, Shift, Position);
+}
+void TImageForm::Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
+                                 QPoint Position) {
+    editor_->Image1MouseMove(Buttons, Shift, Position);
+}
+void TImageForm::Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                               QPoint Position) {
+    editor_->Image1MouseUp(Button, Shift, Position);
+}
+void TImageForm::Image1Click() {
+    editor_->Image1Click();
+}
+void TImageForm::SetPenStyle(QToolButton* Sender) {
+    editor_->SetPenStyle(Sender);
+}
+void TImageForm::SetBrushStyle(QToolButton* Sender) {
+    editor_->SetBrushStyle(Sender);
+}
+void TImageForm::PenSizeChange() {
+    editor_->PenSizeChange();
+}
+void TImageForm::cbInkClick() {
+    editor_->cbInkClick();
+}
+void TImageForm::btnFontClick() {
+    editor_->btnFontClick();
+}
+void TImageForm::FontDialog1Apply() {
+    editor_->FontDialog1Apply();
+}
+void TImageForm::TextButtonClick() {
+    editor_->TextButtonClick();
+}
+void TImageForm::PaintShape(dm::Point From, dm::Point To, dm::PenMode Mode) {
+    editor_->PaintShape(From, To, Mode);
+}
+void TImageForm::ApplyToolStyle() {
+    editor_->ApplyToolStyle();
+}
+void TImageForm::EraseSelectionFrame() {
+    editor_->EraseSelectionFrame();
+}
+void TImageForm::ApplyBrushButtons() {
+    editor_->ApplyBrushButtons();
 }
 
 void TImageForm::ConvertBtnClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Canvas.h"
 #include "ui/ErrorGuard.h"
 #include "ui/ModuleState.h"
 
@@ -25,6 +26,7 @@ class QToolButton;
 class ConversionController;
 class Dialogs;
 class DocumentController;
+class EditorController;
 class LinkController;
 class OutputFormat;
 class PictureView;
@@ -43,6 +45,7 @@ public:
     ModuleState& state() { return state_; }
     const ErrorGuard& guard() const { return guard_; }
     DocumentController& document() { return *document_; }
+    EditorController& editor() { return *editor_; }
     LinkController& link() { return *link_; }
     OutputFormat& outputFormat() { return *outputFormat_; }
 
@@ -242,6 +245,25 @@ public:
     void edNumSepChange();
     void edExtChange();
 
+    // The drawing editor.
+    void LineButtonClick(QToolButton* Sender);
+    void EditSelectClick();
+    void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Position);
+    void Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, QPoint Position);
+    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Position);
+    void Image1Click();
+    void SetPenStyle(QToolButton* Sender);
+    void SetBrushStyle(QToolButton* Sender);
+    void PenSizeChange();
+    void cbInkClick();
+    void btnFontClick();
+    void FontDialog1Apply();
+    void TextButtonClick();
+    void PaintShape(dm::Point From, dm::Point To, dm::PenMode Mode);
+    void ApplyToolStyle();
+    void EraseSelectionFrame();
+    void ApplyBrushButtons();
+
     // Asks "File has changed, save?" when the picture is modified; false when
     // the user abandons what he was doing.
     bool saveChangesPrompt();
@@ -259,6 +281,7 @@ private:
     void createControls();
     void wireControls();
     void wireLink();
+    void wireEditor();
 
     Dialogs& dialogs_;
     ErrorGuard guard_;
@@ -267,6 +290,7 @@ private:
 
     std::unique_ptr<DocumentController> document_;
     std::unique_ptr<LinkController> link_;
+    std::unique_ptr<EditorController> editor_;
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
 };

@@ -1,0 +1,218 @@
+#include "ui/EditorController.h"
+
+#include "ui/Dialogs.h"
+#include "ui/FontDialog.h"
+#include "ui/ImageWin.h"
+#include "ui/PictureView.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+EditorController::EditorController(TImageForm& form)
+    : form_(form), canvas_(std::make_unique<dm::Canvas>(form.Image1->image())) {}
+
+EditorController::~EditorController() = default;
+
+bool EditorController::inkChecked() const {
+    return form_.cbInk->isChecked();
+}
+
+void EditorController::repaintChanged() {
+    const dm::Rect r = canvas_->takeChanged();
+    if (!r.empty())
+        form_.Image1->updatePicture(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void EditorController::pictureReplaced() {
+    canvas_ = std::make_unique<dm::Canvas>(form_.Image1->image());
+}
+
+void EditorController::toolButtonClicked(QToolButton* sender) {
+    if (sender->isChecked()) {
+        for (QToolButton* b :
+             {form_.LineButton, form_.RectangleButton, form_.EllipseButton, form_.RoundRectButton,
+              form_.EditSelect, form_.PenButton, form_.FloodFill})
+            if (b != sender)
+                b->setChecked(false);
+    }
+    if (sender == form_.EditSelect)
+        form_.EditSelectClick();
+    else if (sender != form_.FloodFill)
+        form_.LineButtonClick(sender);
+}
+
+void EditorController::LineButtonClick(QToolButton* sender) {
+    dm::ToolKind kind = dm::ToolKind::Line;
+    if (sender == form_.RectangleButton)
+        kind = dm::ToolKind::Rectangle;
+    else if (sender == form_.EllipseButton)
+        kind = dm::ToolKind::Ellipse;
+    else if (sender == form_.RoundRectButton)
+        kind = dm::ToolKind::RoundRect;
+    else if (sender == form_.PenButton)
+        kind = dm::ToolKind::Freehand;
+    tools_.chooseTool(*canvas_, kind, inkChecked());
+    repaintChanged();
+}
+
+void EditorController::EditSelectClick() {
+    tools_.chooseSelect(*canvas_, inkChecked());
+    form_.PenWidth->setValue(1);
+    if (form_.PenSize->text() != QStringLiteral("1"))
+        form_.PenSize->setText(QStringLiteral("1"));
+}
+
+void EditorController::ApplyToolStyle() {
+    tools_.applyToolStyle(*canvas_, inkChecked());
+}
+
+void EditorController::PaintShape(dm::Point from, dm::Point to, dm::PenMode mode) {
+    tools_.paintShape(*canvas_, from, to, mode);
+    repaintChanged();
+}
+
+void EditorController::EraseSelectionFrame() {
+    tools_.eraseSelectionFrame(*canvas_);
+    repaintChanged();
+}
+
+void EditorController::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint position) {
+    form_.ImageModified = true;
+    const dm::TextStep step =
+        tools_.mouseDown(*canvas_, {position.x(), position.y()}, commitPaste_);
+    if (step == dm::TextStep::Pressed)
+        QGuiApplication::changeOverrideCursor(Qt::IBeamCursor);
+    repaintChanged();
+}
+
+void EditorController::Image1MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint position) {
+    if (!tools_.mouseMove(*canvas_, {position.x(), position.y()}))
+        return;
+    repaintChanged();
+    form_.StatusPanel0->setText(QStringLiteral("X: %1, Y: %2").arg(position.x()).arg(position.y()));
+}
+
+void EditorController::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint position) {
+    const dm::Point p{position.x(), position.y()};
+    if (tools_.mouseUp(*canvas_, p) == dm::TextStep::PlaceText) {
+        const std::optional<QString> text =
+            form_.dialogs().inputText(&form_, QStringLiteral("Enter Text"), QString(), QString());
+        tools_.placeText(*canvas_, p, dialogFont_, text.value_or(QString()).toStdString(), glyphs_);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    repaintChanged();
+}
+
+void EditorController::Image1Click() {
+    if (!form_.FloodFill->isChecked())
+        return;
+    tools_.floodFillAtLastClick(*canvas_, brushButtonDown(), inkChecked());
+    repaintChanged();
+}
+
+void EditorController::ApplyBrushButtons() {
+    dm::DrawingTools::applyBrushButtons(*canvas_, brushButtonDown(), inkChecked());
+}
+
+dm::BrushButton EditorController::brushButtonDown() const {
+    using dm::BrushButton;
+    const std::pair<QToolButton*, BrushButton> order[] = {
+        {form_.ClearBrush, BrushButton::Clear},
+        {form_.SolidBrush, BrushButton::Solid},
+        {form_.CrossBrush, BrushButton::Cross},
+        {form_.DiagCrossBrush, BrushButton::DiagCross},
+        {form_.BDiagonalBrush, BrushButton::BDiagonal},
+        {form_.FDiagonalBrush, BrushButton::FDiagonal},
+        {form_.VerticalBrush, BrushButton::Vertical},
+        {form_.HorizontalBrush, BrushButton::Horizontal},
+    };
+    for (const auto& [button, kind] : order)
+        if (button->isChecked())
+            return kind;
+    return BrushButton::Clear;
+}
+
+void EditorController::SetPenStyle(QToolButton* sender) {
+    using dm::PenStyle;
+    const std::pair<QToolButton*, PenStyle> styles[] = {
+        {form_.SolidPen, PenStyle::Solid},
+        {form_.DashPen, PenStyle::Dash},
+        {form_.DotPen, PenStyle::Dot},
+        {form_.DashDotPen, PenStyle::DashDot},
+        {form_.DashDotDotPen, PenStyle::DashDotDot},
+        {form_.ClearPen, PenStyle::Clear},
+    };
+    for (const auto& [button, style] : styles)
+        if (button == sender)
+            tools_.setPenStyle(*canvas_, style);
+}
+
+void EditorController::SetBrushStyle(QToolButton* sender) {
+    using dm::BrushButton;
+    const std::pair<QToolButton*, BrushButton> buttons[] = {
+        {form_.SolidBrush, BrushButton::Solid},
+        {form_.ClearBrush, BrushButton::Clear},
+        {form_.HorizontalBrush, BrushButton::Horizontal},
+        {form_.VerticalBrush, BrushButton::Vertical},
+        {form_.FDiagonalBrush, BrushButton::FDiagonal},
+        {form_.BDiagonalBrush, BrushButton::BDiagonal},
+        {form_.CrossBrush, BrushButton::Cross},
+        {form_.DiagCrossBrush, BrushButton::DiagCross},
+    };
+    for (const auto& [button, kind] : buttons)
+        if (button == sender)
+            tools_.setBrushButton(*canvas_, kind);
+}
+
+void EditorController::penSizeEdited() {
+    bool ok = false;
+    const int n = form_.PenSize->text().toInt(&ok, 10);
+    if (ok && n >= form_.PenWidth->minimum() && n <= form_.PenWidth->maximum())
+        form_.PenWidth->setValue(n);
+    form_.PenSizeChange();
+}
+
+void EditorController::penWidthMoved(int position) {
+    const QString text = QString::number(position);
+    if (form_.PenSize->text() != text)
+        form_.PenSize->setText(text);
+}
+
+void EditorController::PenSizeChange() {
+    canvas_->setPenWidth(form_.PenWidth->value());
+}
+
+void EditorController::cbInkClick() {
+    const bool black = inkChecked();
+    tools_.setInk(*canvas_, black);
+    form_.lblInk->setText(black ? QStringLiteral("BLACK") : QStringLiteral("WHITE"));
+}
+
+void EditorController::btnFontClick() {
+    FontDialog dialog(&form_);
+    dialog.setChoice(dialogFont_);
+    QObject::connect(&dialog, &FontDialog::applied, &form_,
+                     [this] { form_.guard().run([this] { form_.FontDialog1Apply(); }); });
+    openFontDialog_ = &dialog;
+    struct Closed {
+        FontDialog*& open;
+        ~Closed() { open = nullptr; }
+    } closed{openFontDialog_};
+    if (form_.dialogs().runDialog(dialog))
+        dialogFont_ = dialog.choice();
+}
+
+void EditorController::FontDialog1Apply() {
+    if (openFontDialog_)
+        dialogFont_ = openFontDialog_->choice();
+    canvas_->setFont(dialogFont_);
+}
+
+void EditorController::TextButtonClick() {
+    if (tools_.armText())
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
