@@ -111,33 +111,28 @@ void TEepromLog::createControls() {
     Label1->move(56, 8);
     Label1->adjustSize();
 
-    memLog =
-        new QPlainTextEdit(QString::fromLatin1(dm::kEepromLogTitle.data(),
-                                               static_cast<qsizetype>(dm::kEepromLogTitle.size())),
-                           this);
-    memLog->setObjectName(QStringLiteral("memLog"));
-    memLog->setAccessibleName(QStringLiteral("EEProm Transaction Log"));
+    memLog = new QPlainTextEdit(QString::fromStdString(std::string(dm::kEepromLogTitle)), this);
     memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memLog->setGeometry(16, 32, 329, 361);
 
+    // Every control is found by its name, and by its caption without "&".
+    const auto place = [](QWidget* control, const QString& name, const QString& caption,
+                          QRect box) {
+        control->setObjectName(name);
+        control->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        control->setGeometry(box);
+    };
     btnLogExit = new QPushButton(QStringLiteral("E&xit"), this);
-    btnLogExit->setObjectName(QStringLiteral("btnLogExit"));
-    btnLogExit->setAccessibleName(QStringLiteral("Exit"));
-    btnLogExit->setAutoDefault(false);
-    btnLogExit->setGeometry(24, 408, 75, 17);
-
+    place(btnLogExit, QStringLiteral("btnLogExit"), btnLogExit->text(), {24, 408, 75, 17});
     cbMemSaveExit = new QCheckBox(QStringLiteral("Sa&ve Changes on Exit"), this);
-    cbMemSaveExit->setObjectName(QStringLiteral("cbMemSaveExit"));
-    cbMemSaveExit->setAccessibleName(QStringLiteral("Save Changes on Exit"));
+    place(cbMemSaveExit, QStringLiteral("cbMemSaveExit"), cbMemSaveExit->text(),
+          {112, 408, 137, 17});
     cbMemSaveExit->setChecked(true);
-    cbMemSaveExit->setGeometry(112, 408, 137, 17);
-
     btnLogClear = new QPushButton(QStringLiteral("&Clear Log"), this);
-    btnLogClear->setObjectName(QStringLiteral("btnLogClear"));
-    btnLogClear->setAccessibleName(QStringLiteral("Clear Log"));
+    place(btnLogClear, QStringLiteral("btnLogClear"), btnLogClear->text(), {256, 408, 75, 17});
+    btnLogExit->setAutoDefault(false);
     btnLogClear->setAutoDefault(false);
-    btnLogClear->setGeometry(256, 408, 75, 17);
+    place(memLog, QStringLiteral("memLog"), Label1->text(), {16, 32, 329, 361});
 }
 
 void TEepromLog::FormCreate() {
