@@ -136,26 +136,31 @@ std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Header
     return palette;
 }
 
-// Indices past the end of a short table show black.
-std::array<Color, 256> fullTable(const std::vector<Color>& palette) {
+// Calls f(x, index) for the palette index of each pixel of a row, high bits first.
+template <class F> void forEachIndex(const std::uint8_t* src, std::int32_t width, int bits, F&& f) {
+    if (bits == 8) {
+        for (std::int32_t x = 0; x < width; ++x)
+            f(x, src[x]);
+        return;
+    }
+    const unsigned mask = (1u << bits) - 1;
+    std::int32_t x = 0;
+    for (std::size_t i = 0; x < width; ++i) {
+        const unsigned byte = src[i];
+        for (int shift = 8 - bits; shift >= 0 && x < width; shift -= bits, ++x)
+            f(x, static_cast<std::uint8_t>((byte >> shift) & mask));
+    }
+}
+
+// Indices past the end of a short table show black. The table grows by black
+// entries to the highest index the pixels use, so that saving the picture
+// keeps those pixels black instead of moving them to the nearest table colour.
+std::array<Color, 256> fullTable(std::vector<Color>& palette, unsigned highestIndex) {
+    if (highestIndex >= palette.size())
+        palette.resize(highestIndex + 1, kBlack);
     std::array<Color, 256> table{};
     std::copy(palette.begin(), palette.end(), table.begin());
     return table;
-}
-
-void readIndexedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int bits,
-                    const std::array<Color, 256>& table) {
-    if (bits == 8) {
-        for (std::int32_t x = 0; x < width; ++x)
-            dst[x] = table[src[x]];
-        return;
-    }
-    const int perByte = 8 / bits;
-    const unsigned mask = (1u << bits) - 1;
-    for (std::int32_t x = 0; x < width; ++x) {
-        const int slot = x % perByte;
-        dst[x] = table[(src[x / perByte] >> (8 - bits * (slot + 1))) & mask];
-    }
 }
 
 void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int bits,
@@ -174,7 +179,7 @@ void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int 
 }
 
 Image readRows(std::span<const std::uint8_t> bytes, const Header& h, std::uint32_t pixelOffset,
-               const std::vector<Color>& palette) {
+               std::vector<Color>& palette) {
     const std::int32_t width = static_cast<std::int32_t>(h.width);
     const std::int32_t height = static_cast<std::int32_t>(h.height < 0 ? -h.height : h.height);
     const std::uint64_t stride = rowStride(width, h.bitCount);
@@ -185,16 +190,25 @@ Image readRows(std::span<const std::uint8_t> bytes, const Header& h, std::uint32
     if (pixelOffset > bytes.size() || bytes.size() - pixelOffset < needed)
         cutShort();
 
+    const auto rowAt = [&](std::int32_t r) {
+        return bytes.data() + pixelOffset + stride * static_cast<std::uint64_t>(r);
+    };
+    unsigned highest = 0;
+    if (h.bitCount <= 8 && palette.size() < (std::size_t{1} << h.bitCount))
+        for (std::int32_t r = 0; r < height; ++r)
+            forEachIndex(rowAt(r), width, h.bitCount, [&](std::int32_t, std::uint8_t i) {
+                highest = std::max<unsigned>(highest, i);
+            });
+    const auto table = h.bitCount <= 8 ? fullTable(palette, highest) : std::array<Color, 256>{};
+
     Image image(width, height, kBlack);
-    const auto table = fullTable(palette);
     std::uint32_t masks[3];
     for (int i = 0; i < 3; ++i)
         masks[i] = h.compression == kBitFields ? h.masks[i]
                    : h.bitCount == 16          ? kDefault16[i]
                                                : kDefault32[i];
     for (std::int32_t r = 0; r < height; ++r) {
-        const std::uint8_t* src =
-            bytes.data() + pixelOffset + stride * static_cast<std::uint64_t>(r);
+        const std::uint8_t* src = rowAt(r);
         Color* dst = image.row(h.height < 0 ? r : height - 1 - r);
         switch (h.bitCount) {
         case 24:
@@ -206,22 +220,23 @@ Image readRows(std::span<const std::uint8_t> bytes, const Header& h, std::uint32
             readMaskedRow(src, dst, width, h.bitCount, masks);
             break;
         default:
-            readIndexedRow(src, dst, width, h.bitCount, table);
+            forEachIndex(src, width, h.bitCount,
+                         [&](std::int32_t x, std::uint8_t i) { dst[x] = table[i]; });
         }
     }
     return image;
 }
 
 Image readRunLength(std::span<const std::uint8_t> bytes, const Header& h, std::uint32_t pixelOffset,
-                    const std::vector<Color>& palette) {
+                    std::vector<Color>& palette) {
     if (pixelOffset > bytes.size())
         cutShort();
     const std::int32_t width = static_cast<std::int32_t>(h.width);
     const std::int32_t height = static_cast<std::int32_t>(h.height);
     const std::vector<std::uint8_t> indices =
         expandRle(bytes.subspan(pixelOffset), h.bitCount, width, height);
+    const auto table = fullTable(palette, *std::max_element(indices.begin(), indices.end()));
     Image image(width, height, kBlack);
-    const auto table = fullTable(palette);
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* src = indices.data() + static_cast<std::size_t>(y) * width;
         Color* dst = image.row(height - 1 - y);

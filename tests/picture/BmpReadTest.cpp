@@ -211,7 +211,7 @@ TEST(ReadBmp, OneBitRowsPackFromTheHighBitAndUseTheTable) {
     EXPECT_EQ(image.form().palette, (std::vector<Color>{a, b}));
 }
 
-TEST(ReadBmp, IndexPastAShortTableIsBlack) {
+TEST(ReadBmp, IndexPastAShortTableIsBlackAndStaysSo) {
     const Image image = readBmp(bmpBytes({.width = 2,
                                           .height = 1,
                                           .bitCount = 8,
@@ -219,6 +219,8 @@ TEST(ReadBmp, IndexPastAShortTableIsBlack) {
                                           .palette = {0xFFFFFF},
                                           .pixels = {0, 200, 0, 0}}));
     EXPECT_TRUE(samePixels(image, picture(2, 1, {kWhite, kBlack})));
+    // Saved again, the black pixel must not turn into the table's white.
+    EXPECT_TRUE(samePixels(readBmp(writeBmp(image)), image));
 }
 
 TEST(ReadBmp, LastRowMayLackItsPadding) {

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs every fuzzer of a fuzz build for SECONDS each. The corpus grows in
+# fuzz-corpus/<fuzzer>/ at the top of the checkout; crashes land beside it.
+# The BMP fuzzer is seeded from the shared BMP suite when it is there.
+set -eu
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BUILD_DIR SECONDS" >&2
+    exit 2
+fi
+build=$1
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+shared=${DOTMASON_SHARED_DIR:-$root/../shared}
+found=0
+for fuzzer in "$build"/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    found=1
+    name=$(basename "$fuzzer")
+    corpus=$root/fuzz-corpus/$name
+    mkdir -p "$corpus"
+    set --
+    case $name in
+    fuzz_bmp)
+        for d in g b q x; do
+            [ -d "$shared/bmpsuite/$d" ] && set -- "$@" "$shared/bmpsuite/$d"
+        done
+        ;;
+    fuzz_profile) set -- "$here/seeds/profile" ;;
+    esac
+    echo "== $name for $seconds s"
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$root/fuzz-corpus/$name-" "$corpus" "$@"
+done
+if [ $found -eq 0 ]; then
+    echo "no fuzzers in $build/fuzz" >&2
+    exit 1
+fi
