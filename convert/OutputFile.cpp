@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -44,8 +45,17 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
     // opened for writing in place.
     if (exists && ::access(target_.c_str(), W_OK) != 0)
         fail("Cannot create file", errno);
+    // A target that is a link is replaced where the link points, so the link
+    // stays (a listing linked into a source tree keeps feeding it).
+    place_ = target_;
+    if (exists) {
+        if (char* resolved = ::realpath(target_.c_str(), nullptr)) {
+            place_ = resolved;
+            std::free(resolved);
+        }
+    }
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = temporaryName(target_);
+        temporary_ = temporaryName(place_);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             temporary_.clear();
@@ -100,7 +110,7 @@ void OutputFile::finish() {
 }
 
 void OutputFile::replaceTarget() {
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (::rename(temporary_.c_str(), place_.c_str()) != 0)
         fail("Cannot create file", errno);
     temporary_.clear();
 }

@@ -34,6 +34,7 @@ private:
     [[noreturn]] void fail(std::string_view what, int error);
 
     std::string target_;
+    std::string place_; // the target, or the file it links to
     std::string temporary_;
     std::string buffer_;
     int fd_ = -1;

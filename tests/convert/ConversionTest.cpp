@@ -282,6 +282,17 @@ TEST_F(ConversionTest, ListingThatIsALinkToThePictureIsRefused) {
     }
 }
 
+TEST_F(ConversionTest, ListingThatIsALinkIsReplacedWhereItPoints) {
+    fs::create_directory(dir / "src");
+    writeFile(dir / "src/logo.inc", "old");
+    fs::create_symlink("src/logo.inc", dir / "logo.inc");
+    input.ext = "inc";
+    convert(Layout::Vertical, twoByEight(), "logo.bmp");
+    EXPECT_TRUE(fs::is_symlink(dir / "logo.inc"));
+    EXPECT_EQ(file("src/logo.inc").substr(file("src/logo.inc").find('\n') + 1),
+              "Data: $FF,$01;\r\n\r\n");
+}
+
 TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
     try {
         convert(Layout::Vertical, twoByEight(), "missing/m.bmp");
