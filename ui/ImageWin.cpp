@@ -7,6 +7,7 @@
 #include "ui/EditorController.h"
 #include "ui/LinkController.h"
 #include "ui/NewBmpDlg.h"
+#include "ui/ViewLog.h"
 #include "ui/OutputFormat.h"
 #include "ui/PictureView.h"
 
@@ -58,6 +59,7 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     wireControls();
     wireLink();
     wireEditor();
+    wireLog();
 
     FormCreate();
 }
@@ -101,7 +103,10 @@ void TImageForm::FormCreate() {
     guard_.run([this] { outputFormat_->load(); });
 }
 
-void TImageForm::FormShow() {}
+void TImageForm::FormShow() {
+    if (EepromLog)
+        EepromLog->loadLog();
+}
 
 void TImageForm::FormCloseQuery(bool& canClose) {
     canClose = false;
@@ -197,6 +202,14 @@ void TImageForm::btnEepReeadClick() {
     link_->eepromToLcd();
 }
 
+void TImageForm::wireLog() {
+    guard_.connect(btnViewLog, &QPushButton::clicked, [this] { btnViewLogClick(); });
+}
+void TImageForm::btnViewLogClick() {
+    if (EepromLog)
+        EepromLog->showLog();
+}
+
 void TImageForm::wireEditor() {
     const ErrorGuard& g = guard_;
     EditorController& e = *editor_;
@@ -213,12 +226,16 @@ void TImageForm::wireEditor() {
     g.connect(cbInk, &QCheckBox::clicked, [this] { cbInkClick(); });
     g.connect(btnFont, &QPushButton::clicked, [this] { btnFontClick(); });
     g.connect(TextButton, &QToolButton::clicked, [this] { TextButtonClick(); });
-    g.connect(Image1, &PictureView::mouseDown, [this](Qt::MouseButton b, Qt::KeyboardModifiers m,
-                                                      QPoint p) { Image1MouseDown(b, m, p); });
-    g.connect(Image1, &PictureView::mouseMove, [this](Qt::MouseButtons b, Qt::KeyboardModifiers m,
-                                                      QPoint p) { Image1MouseMove(b, m, p); });
-    g.connect(Image1, &PictureView::mouseUp, [this](Qt::MouseButton b, Qt::KeyboardModifiers m,
-                                                    QPoint p) { Image1MouseUp(b, m, p); });
+    g.connect(
+        Image1, &PictureView::mouseDown,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Image1MouseDown(b, m, p); });
+    g.connect(Image1, &PictureView::mouseMove,
+              [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) {
+                  Image1MouseMove(b, m, p);
+              });
+    g.connect(
+        Image1, &PictureView::mouseUp,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Image1MouseUp(b, m, p); });
     g.connect(Image1, &PictureView::clicked, [this] { Image1Click(); });
     g.connect(Image1, &PictureView::pictureReplaced, [&e] { e.pictureReplaced(); });
 }

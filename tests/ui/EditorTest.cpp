@@ -1,0 +1,295 @@
+#include "FakeDialogs.h"
+#include "ui/EditorController.h"
+#include "ui/FontDialog.h"
+#include "ui/ImageWin.h"
+#include "ui/PictureView.h"
+#include "ui/QtImage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "editor_test";
+        static char* argv[] = {name, nullptr};
+        static QApplication application(argc, argv);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        form = std::make_unique<TImageForm>(dialogs);
+        form->show();
+    }
+
+    void TearDown() override {
+        form->ImageModified = false;
+        form.reset();
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        QDir::setCurrent(previous);
+    }
+
+    // Mouse events as the window system delivers them to the picture while
+    // a button is held: straight to it, wherever the pointer is.
+    void send(QEvent::Type type, QPoint p, Qt::MouseButton button) {
+        QMouseEvent event(type, QPointF(p), form->Image1->mapToGlobal(QPointF(p)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &event);
+    }
+    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        held |= button;
+        send(QEvent::MouseButtonPress, p, button);
+    }
+    void move(QPoint p) { send(QEvent::MouseMove, p, Qt::NoButton); }
+    void release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        held &= ~Qt::MouseButtons(button);
+        send(QEvent::MouseButtonRelease, p, button);
+    }
+    void click(QPoint p, Qt::MouseButton button) {
+        press(p, button);
+        release(p, button);
+    }
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+        press(from, button);
+        move((from + to) / 2);
+        move(to);
+        release(to, button);
+    }
+
+    const dm::Image& picture() const { return form->Image1->image(); }
+    dm::Color at(int x, int y) const { return picture().pixel(x, y); }
+    // What the control shows matches the picture: every change was repainted.
+    bool mirrorInStep() const {
+        return form->Image1->mirror() == qtimage::toQImage(form->Image1->image());
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    FakeDialogs dialogs;
+    std::unique_ptr<TImageForm> form;
+    Qt::MouseButtons held;
+};
+
+TEST_F(EditorTest, DraggingARectangleDrawsItAndShowsThePosition) {
+    form->RectangleButton->click();
+    EXPECT_FALSE(form->LineButton->isChecked());
+    press({10, 10});
+    move({30, 30});
+    EXPECT_EQ(at(29, 20), dm::kBlack); // the rubber band
+    move({20, 15});
+    EXPECT_EQ(at(29, 20), dm::kWhite);
+    release({20, 15});
+    EXPECT_EQ(at(10, 10), dm::kBlack);
+    EXPECT_EQ(at(19, 14), dm::kBlack);
+    EXPECT_EQ(at(15, 12), dm::kWhite);
+    EXPECT_EQ(at(20, 15), dm::kWhite);
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("X: 20, Y: 15"));
+    EXPECT_TRUE(form->ImageModified);
+    EXPECT_TRUE(mirrorInStep());
+}
+
+TEST_F(EditorTest, EveryMouseButtonDrawsAndPositionsOutsideAreClipped) {
+    drag({5, 5}, {50, 5}, Qt::RightButton);
+    EXPECT_EQ(at(40, 5), dm::kBlack);
+    drag({5, 9}, {50, 9}, Qt::MiddleButton);
+    EXPECT_EQ(at(40, 9), dm::kBlack);
+    form->EllipseButton->click();
+    drag({200, 100}, {400, 300});
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("X: 400, Y: 300"));
+    EXPECT_EQ(at(255, 127), dm::kWhite);
+    EXPECT_TRUE(mirrorInStep());
+}
+
+TEST_F(EditorTest, ToolGroupMayBeAllUpAndKeepsTheLastTool) {
+    form->EllipseButton->click();
+    EXPECT_TRUE(form->EllipseButton->isChecked());
+    form->EllipseButton->click();
+    EXPECT_FALSE(form->EllipseButton->isChecked());
+    EXPECT_EQ(form->editor().tools().toolKind(), dm::ToolKind::Ellipse);
+    form->RectangleButton->click();
+    form->FloodFill->click();
+    EXPECT_FALSE(form->RectangleButton->isChecked());
+    EXPECT_TRUE(form->FloodFill->isChecked());
+    EXPECT_EQ(form->editor().tools().toolKind(), dm::ToolKind::Rectangle);
+}
+
+TEST_F(EditorTest, SelectFrameStaysUntilAnotherToolIsChosen) {
+    const dm::Image before = picture();
+    form->EditSelect->click();
+    drag({5, 5}, {15, 15});
+    EXPECT_TRUE(form->editor().tools().selectionVisible());
+    EXPECT_EQ(form->editor().selectionRect(), (dm::Rect{5, 5, 15, 15}));
+    EXPECT_TRUE(form->editor().isSelectTool());
+    EXPECT_EQ(at(5, 5), dm::kBlack);
+    form->EditSelect->click();
+    EXPECT_EQ(at(5, 5), dm::kBlack);
+    form->LineButton->click();
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(mirrorInStep());
+}
+
+TEST_F(EditorTest, FloodFillRunsOnALeftClickInsideThePicture) {
+    form->RectangleButton->click();
+    drag({10, 10}, {30, 30});
+    form->FloodFill->click();
+    click({20, 20}, Qt::RightButton);
+    EXPECT_EQ(at(20, 20), dm::kWhite);
+    press({20, 20});
+    release({300, 20});
+    EXPECT_EQ(at(20, 20), dm::kWhite);
+    click({20, 20}, Qt::LeftButton);
+    EXPECT_EQ(at(20, 20), dm::kBlack);
+    EXPECT_EQ(at(5, 5), dm::kWhite);
+    EXPECT_TRUE(mirrorInStep());
+
+    // The fill brush stays: a rectangle dragged next is filled with the ink.
+    form->FloodFill->click();
+    drag({40, 40}, {60, 60});
+    EXPECT_EQ(at(50, 50), dm::kBlack);
+}
+
+TEST_F(EditorTest, TextToolArmsPlacesAndEnds) {
+    form->TextButton->click();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    move({40, 40});
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Status"));
+    press({10, 10});
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    dialogs.texts.push_back(QStringLiteral("Hello"));
+    release({20, 30});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form->editor().tools().textPlacing());
+
+    // Right after start the brush is solid white: the cells are filled, the
+    // characters black and nothing but pure black or white.
+    int ink = 0;
+    for (int y = 30; y < 50; ++y)
+        for (int x = 20; x < 60; ++x) {
+            ink += at(x, y) == dm::kBlack;
+            EXPECT_TRUE(at(x, y) == dm::kBlack || at(x, y) == dm::kWhite);
+        }
+    EXPECT_GT(ink, 20);
+    for (int x = 0; x < 256; ++x)
+        EXPECT_EQ(at(x, 29), dm::kWhite);
+    EXPECT_TRUE(mirrorInStep());
+
+    // Cancel places nothing; "A" arms the tool anew.
+    const dm::Image before = picture();
+    form->TextButton->click();
+    press({100, 50});
+    dialogs.texts.push_back(std::nullopt);
+    release({100, 50});
+    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    form->TextButton->click();
+    EXPECT_TRUE(form->editor().tools().textPlacing());
+}
+
+TEST_F(EditorTest, PenSizeAcceptsWholeNumbersFrom1To100) {
+    struct Case {
+        const char* typed;
+        int width;
+    };
+    const Case cases[] = {{"12", 12}, {"abc", 12}, {"0", 12}, {"101", 12}, {"100", 100}, {"7", 7}};
+    for (const Case& k : cases) {
+        form->PenSize->setText(QString::fromLatin1(k.typed));
+        EXPECT_EQ(form->editor().canvas().penWidth(), k.width) << k.typed;
+        EXPECT_EQ(form->PenWidth->value(), k.width) << k.typed;
+    }
+    form->PenWidth->setValue(9);
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->editor().canvas().penWidth(), 9);
+    form->EditSelect->click();
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->editor().canvas().penWidth(), 1);
+}
+
+TEST_F(EditorTest, InkCheckBoxSetsPenAndLabel) {
+    form->cbInk->click();
+    EXPECT_EQ(form->lblInk->text(), QStringLiteral("WHITE"));
+    EXPECT_EQ(form->editor().canvas().penColor(), dm::kWhite);
+    form->cbInk->click();
+    EXPECT_EQ(form->lblInk->text(), QStringLiteral("BLACK"));
+    EXPECT_EQ(form->editor().canvas().penColor(), dm::kBlack);
+}
+
+TEST_F(EditorTest, StyleButtonsWriteTheCanvas) {
+    form->DashPen->click();
+    EXPECT_EQ(form->editor().canvas().penStyle(), dm::PenStyle::Dash);
+    form->CrossBrush->click();
+    EXPECT_EQ(form->editor().canvas().brushStyle(), dm::BrushStyle::Cross);
+    EXPECT_EQ(form->editor().canvas().brushColor(), dm::kBlack);
+    form->ClearBrush->click();
+    EXPECT_EQ(form->editor().canvas().brushStyle(), dm::BrushStyle::Solid);
+    EXPECT_EQ(form->editor().canvas().brushColor(), dm::kWhite);
+    form->LineButton->click();
+    EXPECT_EQ(form->editor().canvas().penStyle(), dm::PenStyle::Solid);
+    EXPECT_EQ(form->editor().canvas().brushStyle(), dm::BrushStyle::Clear);
+}
+
+TEST_F(EditorTest, FontDialogApplySetsTheCanvasFontAndCancelKeepsTheApplied) {
+    EXPECT_EQ(form->editor().dialogFont().face, "MS Sans Serif");
+    EXPECT_EQ(form->editor().dialogFont().height, 11);
+    dialogs.dialogRuns.push_back([](QDialog& d) {
+        auto& dialog = dynamic_cast<FontDialog&>(d);
+        d.findChild<QSpinBox*>(QStringLiteral("height"))->setValue(20);
+        dialog.applyButton()->click();
+        d.findChild<QSpinBox*>(QStringLiteral("height"))->setValue(25);
+        return false;
+    });
+    form->btnFont->click();
+    EXPECT_EQ(form->editor().canvas().font().height, 20);
+    EXPECT_EQ(form->editor().dialogFont().height, 20);
+    EXPECT_EQ(form->editor().dialogFont().face, "MS Sans Serif");
+
+    dialogs.dialogRuns.push_back([](QDialog& d) {
+        d.findChild<QSpinBox*>(QStringLiteral("height"))->setValue(30);
+        return true;
+    });
+    form->btnFont->click();
+    EXPECT_EQ(form->editor().dialogFont().height, 30);
+    EXPECT_EQ(form->editor().canvas().font().height, 20);
+}
+
+TEST_F(EditorTest, ANewPictureComesWithAFreshCanvas) {
+    form->CrossBrush->click();
+    form->PenWidth->setValue(5);
+    form->Image1->setImage(dm::Image(40, 30));
+    const dm::Canvas& c = form->editor().canvas();
+    EXPECT_EQ(c.brushStyle(), dm::BrushStyle::Solid);
+    EXPECT_EQ(c.brushColor(), dm::kWhite);
+    EXPECT_EQ(c.penWidth(), 1);
+    EXPECT_EQ(&c.image(), &form->Image1->image());
+    drag({2, 2}, {30, 2});
+    EXPECT_EQ(at(20, 2), dm::kBlack);
+}
+
+TEST_F(EditorTest, PositionsAreUsedUnscaledWhileStretched) {
+    form->Image1->setStretch(true);
+    form->Image1->resize(512, 256);
+    drag({10, 20}, {40, 20});
+    EXPECT_EQ(at(30, 20), dm::kBlack);
+    EXPECT_EQ(at(60, 40), dm::kWhite);
+}
+
+} // namespace
