@@ -31,6 +31,7 @@ class LinkController;
 class OutputFormat;
 class PictureView;
 class TAboutBox;
+class TEepromLog;
 class TNewBmp;
 
 // The main window. Its controls carry the names users and assistive tools find
@@ -51,6 +52,7 @@ public:
 
     // The secondary windows, made after the main window (see StartUp.h).
     TAboutBox* AboutBox = nullptr;
+    TEepromLog* EepromLog = nullptr;
     TNewBmp* NewBmp = nullptr;
 
     // The picture changed since the last open, new or save.
@@ -209,6 +211,8 @@ public:
     // --- handlers
     void FormCreate();
     void FormShow();
+    // "View&Log": shows the EEPROM transaction log.
+    void btnViewLogClick();
     void FormCloseQuery(bool& canClose);
 
     void btnExitClick();
@@ -282,6 +286,7 @@ private:
     void wireControls();
     void wireLink();
     void wireEditor();
+    void wireLog();
 
     Dialogs& dialogs_;
     ErrorGuard guard_;
