@@ -11,6 +11,13 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <ostream>
+
+// Lets failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Answers every question from queues filled by the test and records what was
 // asked. A question nobody prepared an answer for fails the test and is
@@ -71,10 +78,10 @@ private:
     template <typename T> T next(std::deque<T>& queue, T unanswered, const QString& what) {
         if (queue.empty()) {
             ADD_FAILURE() << "unexpected question: " << what.toStdString();
-            return unanswered;
+        } else {
+            std::swap(unanswered, queue.front());
+            queue.pop_front();
         }
-        T answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
+        return unanswered;
     }
 };

@@ -1,0 +1,89 @@
+// The five output-format edits kept in dotmason.ini from one run to the next.
+
+#include "WindowFixture.h"
+
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+class OutputFormatTest : public WindowTest {
+protected:
+    QStringList editTexts() const {
+        return {form->edLineHdr->text(), form->edLineTrlr->text(), form->edFrmt->text(),
+                form->edNumSep->text(), form->edExt->text()};
+    }
+    void restart() {
+        ASSERT_TRUE(form->close());
+        start();
+    }
+};
+
+TEST_F(OutputFormatTest, FirstRunShowsTheDefaultsAndStoresTheHeaderQuoted) {
+    EXPECT_FALSE(std::filesystem::exists(path("dotmason.ini")));
+    EXPECT_EQ(editTexts(), QStringList({"Data: ", ";", "$", ",", "bas"}));
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(readFile(path("dotmason.ini")), "[Setup]\r\n"
+                                              "edLineHdr=\"Data: \"\r\n"
+                                              "edLineTrlr=;\r\n"
+                                              "edFrmt=$\r\n"
+                                              "edNumSep=,\r\n"
+                                              "edExt=bas\r\n");
+}
+
+TEST_F(OutputFormatTest, TypedValuesSurviveRestartsUnchanged) {
+    const QString values[] = {
+        " ", "  padded  ", "\"quoted\"", "'single'", "", ",", QString::fromUtf8("\u00e9t\u00e9")};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        form->edNumSep->setText(value);
+        form->edLineHdr->setText(value);
+        for (int run = 0; run < 3; ++run) {
+            restart();
+            EXPECT_EQ(form->edNumSep->text(), value);
+            EXPECT_EQ(form->edLineHdr->text(), value);
+        }
+    }
+}
+
+TEST_F(OutputFormatTest, OutputSetupFollowsEveryChangeInStoredForm) {
+    form->edFrmt->setText("0x");
+    form->edExt->setText("asm");
+    EXPECT_EQ(form->state().OutputSetup.Frmt, "\"0x\"");
+    EXPECT_EQ(form->state().OutputSetup.Ext, "asm");
+    form->edNumSep->setText(",");
+    EXPECT_EQ(form->state().OutputSetup.NumSep, ",");
+    form->edNumSep->setText("");
+    form->edNumSep->setText(",");
+    EXPECT_EQ(form->state().OutputSetup.NumSep, "\",\"");
+    restart();
+    EXPECT_EQ(form->state().OutputSetup.NumSep, ",");
+    EXPECT_EQ(form->edNumSep->text(), ",");
+}
+
+TEST_F(OutputFormatTest, OtherLetterCasesAndMissingKeysAreRead) {
+    writeFile(path("dotmason.ini"), "[other]\r\nedExt=no\r\n[SETUP]\r\nEDNUMSEP= \";\" \r\n"
+                                    "edNumSep=second\r\nEdExt=  lst  \r\n");
+    start();
+    EXPECT_EQ(editTexts(), QStringList({"", "", "", ";", "lst"}));
+    ASSERT_TRUE(form->close());
+    const std::string text = readFile(path("dotmason.ini"));
+    EXPECT_NE(text.find("[other]\r\nedExt=no\r\n"), std::string::npos);
+    // Replaced where it stood, the second entry of the key left alone.
+    EXPECT_NE(text.find("[SETUP]\r\nedNumSep=\";\"\r\nedNumSep=second\r\nedExt=lst\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("edNumSep=second\r\n"), std::string::npos);
+    EXPECT_NE(text.find("edLineHdr=\"\"\r\n"), std::string::npos);
+}
+
+TEST_F(OutputFormatTest, CancelAtTheCloseWritesNothing) {
+    form->edExt->setText("inc");
+    form->ImageModified = true;
+    dialogs.yesNoCancel.push_back(Dialogs::Answer::Cancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_FALSE(std::filesystem::exists(path("dotmason.ini")));
+    EXPECT_NE(form->state().SetupIni, nullptr);
+}
+
+} // namespace
