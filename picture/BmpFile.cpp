@@ -2,6 +2,8 @@
 
 #include "base/Error.h"
 
+#include "picture/LargeBuffer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,22 +70,27 @@ Image readBmpFile(const std::string& path) {
         return fail(EISDIR);
     if (st.st_size > kMaxFileSize)
         throw Error("File \"" + path + "\" is too large to be a picture");
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[1 << 16];
+    // Read straight into an unfilled buffer of the file's size; a file that
+    // grows meanwhile is read on in steps.
+    std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>> bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (have == bytes.size()) {
+            if (static_cast<std::int64_t>(have) > kMaxFileSize)
+                throw Error("File \"" + path + "\" is too large to be a picture");
+            bytes.resize(have + (std::size_t{1} << 16));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return fail(errno);
         if (n == 0)
             break;
-        if (static_cast<std::int64_t>(bytes.size()) + n > kMaxFileSize)
-            throw Error("File \"" + path + "\" is too large to be a picture");
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        have += static_cast<std::size_t>(n);
     }
-    return readBmp(bytes);
+    return readBmp({bytes.data(), have});
 }
 
 void writeBmpFile(const Image& image, const std::string& path) {

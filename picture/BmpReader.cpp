@@ -201,7 +201,7 @@ Image readRows(std::span<const std::uint8_t> bytes, const Header& h, std::uint32
             });
     const auto table = h.bitCount <= 8 ? fullTable(palette, highest) : std::array<Color, 256>{};
 
-    Image image(width, height, kBlack);
+    Image image(width, height, Image::Unset{});
     std::uint32_t masks[3];
     for (int i = 0; i < 3; ++i)
         masks[i] = h.compression == kBitFields ? h.masks[i]
@@ -236,7 +236,7 @@ Image readRunLength(std::span<const std::uint8_t> bytes, const Header& h, std::u
     const std::vector<std::uint8_t> indices =
         expandRle(bytes.subspan(pixelOffset), h.bitCount, width, height);
     const auto table = fullTable(palette, *std::max_element(indices.begin(), indices.end()));
-    Image image(width, height, kBlack);
+    Image image(width, height, Image::Unset{});
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* src = indices.data() + static_cast<std::size_t>(y) * width;
         Color* dst = image.row(height - 1 - y);

@@ -2,9 +2,39 @@
 
 #include "base/Error.h"
 
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <sys/mman.h>
 
 namespace dm {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeFrom = 2 * kHugePage;
+
+} // namespace
+
+void* allocateLargeBuffer(std::size_t bytes) {
+    if (bytes < kHugeFrom)
+        return ::operator new(bytes);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p == nullptr)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, rounded, MADV_HUGEPAGE); // only advice: failing is harmless
+#endif
+    return p;
+}
+
+void freeLargeBuffer(void* p, std::size_t bytes) {
+    if (bytes < kHugeFrom)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
 
 void checkPictureSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
@@ -19,6 +49,13 @@ Image::Image(std::int32_t width, std::int32_t height, Color fill) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+Image::Image(std::int32_t width, std::int32_t height, Unset) {
+    checkPictureSize(width, height);
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 } // namespace dm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/LargeBuffer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +16,15 @@ constexpr Color kWhite = 0xFFFFFF;
 constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return Color{r} | Color{g} << 8 | Color{b} << 16;
 }
-constexpr std::uint8_t redOf(Color c) { return c & 0xFF; }
-constexpr std::uint8_t greenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t blueOf(Color c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t redOf(Color c) {
+    return c & 0xFF;
+}
+constexpr std::uint8_t greenOf(Color c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t blueOf(Color c) {
+    return (c >> 16) & 0xFF;
+}
 
 // Limits on any picture this program holds, read or made: a side of at most
 // kMaxSide pixels and at most kMaxPixels pixels in all (256 MB of pixels).
@@ -33,11 +41,11 @@ struct PictureForm {
     Header header = Header::None;
     int bitCount = 24;
     Compression compression = Compression::None;
-    std::vector<Color> palette;       // 1, 4 and 8-bit pictures
-    std::uint32_t redMask = 0;        // bit-field masks of 16 and 32-bit pictures;
-    std::uint32_t greenMask = 0;      // all zero when the file gave none
+    std::vector<Color> palette;  // 1, 4 and 8-bit pictures
+    std::uint32_t redMask = 0;   // bit-field masks of 16 and 32-bit pictures;
+    std::uint32_t greenMask = 0; // all zero when the file gave none
     std::uint32_t blueMask = 0;
-    bool topDown = false;             // rows were stored from the top
+    bool topDown = false; // rows were stored from the top
 
     bool operator==(const PictureForm&) const = default;
 };
@@ -49,6 +57,10 @@ public:
     // A picture of width x height pixels, every pixel `fill`. Sizes beyond the
     // limits above throw dm::Error.
     Image(std::int32_t width, std::int32_t height, Color fill = kWhite);
+    // A picture whose pixels hold no defined colour yet, for code that sets
+    // every pixel at once (a decoder); it saves filling a large buffer twice.
+    struct Unset {};
+    Image(std::int32_t width, std::int32_t height, Unset);
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
@@ -75,7 +87,7 @@ private:
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    std::vector<Color> pixels_;
+    std::vector<Color, LargeBufferAllocator<Color>> pixels_;
     PictureForm form_;
 };
 
