@@ -187,7 +187,7 @@ void LinkController::sendingEnded() {
 }
 
 bool LinkController::progress(std::size_t sent, std::size_t total) {
-    if (sent == total || sent % progressStep == 0)
+    if (sent == 1 || sent == total || sent % progressStep == 0)
         form_.StatusPanel1->setText(QStringLiteral("Sending %1 of %2").arg(sent).arg(total));
     QApplication::processEvents();
     return !stopRequested_;

@@ -129,7 +129,9 @@ inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "dotmason-test";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    // Never destroyed: at exit it would outlive parts of Qt it tears down.
+    static auto* application = new QCoreApplication(argc, argv);
+    (void)application;
 }
 
 } // namespace dm::test
