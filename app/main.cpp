@@ -1,3 +1,4 @@
+#include "ui/Glyphs.h"
 #include "ui/ImageWin.h"
 #include "ui/QtDialogs.h"
 #include "ui/StartUp.h"
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(glyphs::program());
+    QApplication::setDesktopFileName(QStringLiteral("dotmason"));
     QtDialogs dialogs;
     std::unique_ptr<TImageForm> ImageForm = createWindows(dialogs);
     ImageForm->show();

@@ -82,4 +82,24 @@ QIcon brush(Brush style) {
     });
 }
 
+QIcon program() {
+    // The set dots, as column and row of a 9 x 5 grid.
+    static constexpr int dots[][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 2},
+                                      {0, 3}, {0, 4}, {1, 4}, {2, 4}, {4, 0}, {4, 1},
+                                      {4, 2}, {4, 3}, {4, 4}, {5, 1}, {6, 2}, {7, 1},
+                                      {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}};
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x3b, 0x1d));
+    p.drawRoundedRect(2, 10, 60, 44, 4, 4);
+    p.fillRect(7, 15, 50, 34, QColor(0xa8, 0xc6, 0x4e));
+    for (const auto& dot : dots)
+        p.fillRect(11 + dot[0] * 5, 19 + dot[1] * 5, 4, 4, QColor(0x1a, 0x2a, 0x10));
+    p.end();
+    return QIcon(pixmap);
+}
+
 } // namespace glyphs

@@ -13,4 +13,7 @@ QIcon tool(Tool kind);
 QIcon pen(Pen style);
 QIcon brush(Brush style);
 
+// The program's icon: an LCD module showing a few set dots (as data/dotmason.svg).
+QIcon program();
+
 } // namespace glyphs
