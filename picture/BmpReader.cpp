@@ -81,6 +81,9 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     case kRgb:
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             notValid();
+        // The OS/2 header knows only table pictures and 24 bits.
+        if (h.size == kOs2HeaderSize && (bits == 16 || bits == 32))
+            notValid();
         break;
     case kRle8:
     case kRle4:
@@ -105,6 +108,11 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
             if (!isUsableMask(h.masks[i]))
                 notValid();
         }
+        // Channels share no bit and lie inside the pixel.
+        const std::uint64_t all = std::uint64_t{h.masks[0]} | h.masks[1] | h.masks[2];
+        const std::uint64_t sum = std::uint64_t{h.masks[0]} + h.masks[1] + h.masks[2];
+        if (all != sum || all >> bits != 0)
+            notValid();
     }
     return h;
 }

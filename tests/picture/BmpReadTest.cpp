@@ -319,6 +319,14 @@ TEST(ReadBmp, RefusesWhatIsNoValidBitmap) {
         {"masks at 24 bits", with([](BmpSpec& s) {
              s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF};
          })},
+        {"overlapping masks", with([](BmpSpec& s) {
+             s.compression = 3, s.bitCount = 16, s.masks = {0xFC00, 0x07E0, 0x001F};
+         })},
+        {"mask past the pixel", with([](BmpSpec& s) {
+             s.compression = 3, s.bitCount = 16, s.masks = {0x1F0000, 0x07E0, 0x001F};
+         })},
+        {"16 bits in an OS/2 header",
+         with([](BmpSpec& s) { s.headerSize = 12, s.bitCount = 16, s.pixels = Bytes(16, 0); })},
         {"broken mask", with([](BmpSpec& s) {
              s.compression = 3, s.bitCount = 16, s.masks = {0xF0F0, 0x0F00, 0x000F};
          })},
