@@ -559,45 +559,73 @@ void Canvas::floodFill(std::int32_t x, std::int32_t y, Color border) {
     border &= 0xFFFFFF;
     if (!image_.contains(x, y) || image_.pixel(x, y) == border || brushStyle_ == BrushStyle::Clear)
         return;
+    // A solid brush of the border colour turns every filled pixel into
+    // border, which is all the marking the scan needs; any other brush needs
+    // a mark of its own per pixel.
+    if (brushStyle_ == BrushStyle::Solid && brushColor_ == border) {
+        scanFill<false>(x, y, border, nullptr);
+        return;
+    }
+    fillSeen_.assign(
+        static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()), 0);
+    scanFill<true>(x, y, border, fillSeen_.data());
+}
+
+// Scanline fill with an explicit stack of seeds, so no picture is too large
+// for it. Without marks a pixel is open when it is not of the border colour.
+template <bool Marked>
+void Canvas::scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t* seen) {
     const std::int32_t W = image_.width();
     const std::int32_t H = image_.height();
-    fillSeen_.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
-    auto seen = [&](std::int32_t px, std::int32_t py) -> std::uint8_t& {
-        return fillSeen_[static_cast<std::size_t>(py) * static_cast<std::size_t>(W) +
-                         static_cast<std::size_t>(px)];
+    auto marksOf = [&](std::int32_t py) {
+        return seen + static_cast<std::size_t>(py) * static_cast<std::size_t>(W);
     };
-    auto open = [&](std::int32_t px, std::int32_t py) {
-        return !seen(px, py) && image_.pixel(px, py) != border;
+    auto open = [&](const Color* row, const std::uint8_t* marks, std::int32_t px) {
+        if constexpr (Marked)
+            return row[px] != border && !marks[px];
+        else
+            return row[px] != border;
     };
     std::vector<Point> stack{{x, y}};
-    Rect touched;
+    std::int32_t minX = x, maxX = x, minY = y, maxY = y;
     while (!stack.empty()) {
         const Point p = stack.back();
         stack.pop_back();
-        if (!open(p.x, p.y))
+        const Color* row = image_.row(p.y);
+        std::uint8_t* marks = Marked ? marksOf(p.y) : nullptr;
+        if (!open(row, marks, p.x))
             continue;
         std::int32_t left = p.x;
-        while (left > 0 && open(left - 1, p.y))
+        while (left > 0 && open(row, marks, left - 1))
             --left;
         std::int32_t right = p.x + 1;
-        while (right < W && open(right, p.y))
+        while (right < W && open(row, marks, right))
             ++right;
-        std::fill(&seen(left, p.y), &seen(left, p.y) + (right - left), 1);
+        if constexpr (Marked)
+            std::fill(marks + left, marks + right, std::uint8_t{1});
         brushSpan(p.y, left, right, false);
-        touched = touched.united({left, p.y, right, p.y + 1});
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right - 1);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
         for (const std::int32_t ny : {p.y - 1, p.y + 1}) {
             if (ny < 0 || ny >= H)
                 continue;
-            for (std::int32_t nx = left; nx < right; ++nx) {
-                if (!open(nx, ny))
-                    continue;
+            const Color* next = image_.row(ny);
+            const std::uint8_t* nextMarks = Marked ? marksOf(ny) : nullptr;
+            std::int32_t nx = left;
+            while (nx < right) {
+                while (nx < right && !open(next, nextMarks, nx))
+                    ++nx;
+                if (nx == right)
+                    break;
                 stack.push_back({nx, ny});
-                while (nx + 1 < right && open(nx + 1, ny))
+                while (nx < right && open(next, nextMarks, nx))
                     ++nx;
             }
         }
     }
-    markChanged(touched);
+    markChanged({minX, minY, maxX + 1, maxY + 1});
 }
 
 void Canvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8Text,

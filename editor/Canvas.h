@@ -140,6 +140,8 @@ private:
     void addOutline(std::int32_t y, std::int32_t x0, std::int32_t x1, bool on);
     void stampPen(std::int32_t x, std::int32_t y, bool roundStamp);
     void paintOutlineRows();
+    template <bool Marked>
+    void scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t* seen);
 
     Image& image_;
     Color penColor_ = kBlack;
