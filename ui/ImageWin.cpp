@@ -9,6 +9,8 @@
 #include "ui/NewBmpDlg.h"
 #include "ui/ViewLog.h"
 #include "ui/OutputFormat.h"
+#include "ui/PasteBox.h"
+#include "ui/PasteController.h"
 #include "ui/PictureView.h"
 
 #include <QAction>
@@ -16,11 +18,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -56,9 +60,11 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     outputFormat_ = std::make_unique<OutputFormat>(*this);
     link_ = std::make_unique<LinkController>(*this);
     editor_ = std::make_unique<EditorController>(*this);
+    paste_ = std::make_unique<PasteController>(*this);
     wireControls();
     wireLink();
     wireEditor();
+    wirePaste();
     wireLog();
 
     FormCreate();
@@ -292,6 +298,59 @@ void TImageForm::EraseSelectionFrame() {
 }
 void TImageForm::ApplyBrushButtons() {
     editor_->ApplyBrushButtons();
+}
+
+void TImageForm::wirePaste() {
+    const ErrorGuard& g = guard_;
+    PasteController& p = *paste_;
+    g.connect(mmiEdit, &QMenu::aboutToShow, [this] { mmiEditClick(); });
+    g.connect(mmiCut, &QAction::triggered, [this] { mmiCutClick(); });
+    g.connect(mmiCopy, &QAction::triggered, [this] { mmiCopyClick(); });
+    g.connect(mmiPaste, &QAction::triggered, [this] { mmiPasteClick(); });
+    // A disabled item ignores its own shortcut, and Cut and Copy are only
+    // brought up to date when the menu opens; these keys update them first.
+    for (QAction* item : {mmiCut, mmiCopy, mmiPaste}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        auto* key = new QShortcut(item->shortcut(), this);
+        g.connect(key, &QShortcut::activated, [&p, item] { p.shortcutPressed(item); });
+    }
+    g.connect(&p.box(), &PasteBox::mouseDown,
+              [this](Qt::MouseButton b, QPoint at) { pbPasteBoxMouseDown(b, at); });
+    g.connect(&p.box(), &PasteBox::mouseMove, [this](QPoint at) { pbPasteBoxMouseMove(at); });
+    g.connect(&p.box(), &PasteBox::mouseUp,
+              [this](Qt::MouseButton b, QPoint at) { pbPasteBoxMouseUp(b, at); });
+    g.connect(&p.clipboard(), &Clipboard::changed, [this] { WMDrawClipboard(); });
+    editor_->setCommitPaste([this] { CommitPaste(); });
+}
+void TImageForm::mmiEditClick() {
+    paste_->editMenuOpening();
+}
+void TImageForm::mmiCutClick() {
+    CopySelection(true);
+}
+void TImageForm::mmiCopyClick() {
+    CopySelection(false);
+}
+void TImageForm::mmiPasteClick() {
+    paste_->paste();
+}
+void TImageForm::CopySelection(bool Cut) {
+    paste_->copySelection(Cut);
+}
+void TImageForm::CommitPaste() {
+    paste_->commitPaste();
+}
+void TImageForm::pbPasteBoxMouseDown(Qt::MouseButton Button, QPoint Position) {
+    paste_->boxMouseDown(Button, Position);
+}
+void TImageForm::pbPasteBoxMouseMove(QPoint Position) {
+    paste_->boxMouseMove(Position);
+}
+void TImageForm::pbPasteBoxMouseUp(Qt::MouseButton, QPoint) {
+    paste_->boxMouseUp();
+}
+void TImageForm::WMDrawClipboard() {
+    paste_->clipboardChanged();
 }
 
 void TImageForm::ConvertBtnClick() {

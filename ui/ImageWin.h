@@ -29,6 +29,7 @@ class DocumentController;
 class EditorController;
 class LinkController;
 class OutputFormat;
+class PasteController;
 class PictureView;
 class TAboutBox;
 class TEepromLog;
@@ -49,6 +50,7 @@ public:
     EditorController& editor() { return *editor_; }
     LinkController& link() { return *link_; }
     OutputFormat& outputFormat() { return *outputFormat_; }
+    PasteController& paste() { return *paste_; }
 
     // The secondary windows, made after the main window (see StartUp.h).
     TAboutBox* AboutBox = nullptr;
@@ -268,6 +270,18 @@ public:
     void EraseSelectionFrame();
     void ApplyBrushButtons();
 
+    // Selection, clipboard and the paste box.
+    void mmiEditClick();
+    void mmiCutClick();
+    void mmiCopyClick();
+    void mmiPasteClick();
+    void CopySelection(bool Cut);
+    void CommitPaste();
+    void pbPasteBoxMouseDown(Qt::MouseButton Button, QPoint Position);
+    void pbPasteBoxMouseMove(QPoint Position);
+    void pbPasteBoxMouseUp(Qt::MouseButton Button, QPoint Position);
+    void WMDrawClipboard();
+
     // Asks "File has changed, save?" when the picture is modified; false when
     // the user abandons what he was doing.
     bool saveChangesPrompt();
@@ -286,6 +300,7 @@ private:
     void wireControls();
     void wireLink();
     void wireEditor();
+    void wirePaste();
     void wireLog();
 
     Dialogs& dialogs_;
@@ -296,6 +311,7 @@ private:
     std::unique_ptr<DocumentController> document_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<EditorController> editor_;
+    std::unique_ptr<PasteController> paste_;
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
 };
