@@ -3,7 +3,6 @@
 #include "editor/Paste.h"
 #include "ui/Clipboard.h"
 
-#include <QImage>
 #include <QPoint>
 
 class PasteBox;
@@ -22,7 +21,6 @@ public:
     PasteBox& box() { return *box_; }
     Clipboard& clipboard() { return clipboard_; }
     bool pasteActive() const { return paste_.active(); }
-    bool pasteDragging() const { return paste_.dragging(); }
 
     // The Edit menu opens, or one of its shortcuts is pressed.
     void editMenuOpening();
@@ -38,10 +36,10 @@ public:
     void boxMouseDown(Qt::MouseButton button, QPoint at);
     void boxMouseMove(QPoint at);
     void boxMouseUp();
-    // Brings the box's place, size and painting up to date and repaints it.
-    void showBox();
 
 private:
+    // Brings the box's place, size and painting up to date and repaints it.
+    void showBox();
     void syncCursor();
 
     TImageForm& form_;
