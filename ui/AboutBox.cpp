@@ -47,6 +47,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     QFont bold = credit->font();
     bold.setBold(true);
     credit->setFont(bold);
+    credit->setWordWrap(true);
+    credit->setAlignment(Qt::AlignCenter);
 
     OKButton = new QPushButton(QStringLiteral("OK"));
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -58,7 +60,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     column->addWidget(frame);
     column->addWidget(credit);
     column->addWidget(OKButton, 0, Qt::AlignHCenter);
-    setFixedSize(320, 260);
+    frame->setFixedWidth(320);
+    setFixedSize(sizeHint());
 }
 
 void TAboutBox::OKButtonClick() {
