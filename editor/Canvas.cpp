@@ -194,57 +194,37 @@ void Canvas::brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool us
     }
 }
 
-void Canvas::resetRows(std::int32_t top, std::int32_t bottom) {
-    rowsTop_ = top;
-    const auto n = static_cast<std::size_t>(std::max(bottom - top, 0));
-    if (rows_.size() < n)
-        rows_.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rows_[i].clear();
-    for (std::size_t i = n; i < rows_.size(); ++i)
-        rows_[i].clear();
+void Canvas::resetRows() {
+    rows_.resize(static_cast<std::size_t>(image_.height()));
+    for (auto& spans : rows_)
+        spans.clear();
 }
 
-void Canvas::addOutline(std::int32_t y, std::int32_t x0, std::int32_t x1, bool on) {
-    const std::int64_t i = std::int64_t{y} - rowsTop_;
-    if (i < 0 || i >= static_cast<std::int64_t>(rows_.size()) || x0 >= x1)
+void Canvas::addSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+    if (y < 0 || y >= image_.height() || x0 >= x1)
         return;
-    rows_[static_cast<std::size_t>(i)].push_back({x0, x1, on});
+    rows_[static_cast<std::size_t>(y)].push_back({x0, x1});
 }
 
-// Sorts and joins the outline spans of every row so each pixel is painted
-// once (an on pixel wins over a gap), then paints them.
-void Canvas::paintOutlineRows() {
-    const bool gapsPainted = brushStyle_ == BrushStyle::Solid;
+// Joins the overlapping stamps of every row so each pixel is painted once,
+// then paints them with the pen.
+void Canvas::paintStampedRows() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         auto& spans = rows_[i];
         if (spans.empty())
             continue;
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-            return a.x0 != b.x0 ? a.x0 < b.x0 : a.on > b.on;
-        });
-        std::size_t out = 0;
+        std::sort(spans.begin(), spans.end());
+        const auto y = static_cast<std::int32_t>(i);
+        auto run = spans.front();
         for (std::size_t k = 1; k < spans.size(); ++k) {
-            Span& last = spans[out];
-            const Span& s = spans[k];
-            if (s.on == last.on && s.x0 <= last.x1) {
-                last.x1 = std::max(last.x1, s.x1);
-            } else if (s.x1 <= last.x1) {
-                continue; // covered by an earlier span
+            if (spans[k].first <= run.second) {
+                run.second = std::max(run.second, spans[k].second);
             } else {
-                Span next = s;
-                next.x0 = std::max(s.x0, last.x1);
-                spans[++out] = next;
+                paintSpan(y, run.first, run.second, penColor_, true);
+                run = spans[k];
             }
         }
-        spans.resize(out + 1);
-        const std::int32_t y = rowsTop_ + static_cast<std::int32_t>(i);
-        for (const Span& s : spans) {
-            if (s.on)
-                paintSpan(y, s.x0, s.x1, penColor_, true);
-            else if (gapsPainted)
-                paintSpan(y, s.x0, s.x1, brushColor_, true);
-        }
+        paintSpan(y, run.first, run.second, penColor_, true);
     }
 }
 
@@ -258,8 +238,8 @@ void Canvas::stampPen(std::int32_t x, std::int32_t y, bool roundStamp) {
         diskRound = roundStamp;
     }
     for (std::size_t k = 0; k < disk.rows.size(); ++k)
-        addOutline(y + disk.top + static_cast<std::int32_t>(k), x + disk.rows[k].first,
-                   x + disk.rows[k].second + 1, true);
+        addSpan(y + disk.top + static_cast<std::int32_t>(k), x + disk.rows[k].first,
+                x + disk.rows[k].second + 1);
 }
 
 void Canvas::lineTo(std::int32_t x, std::int32_t y) {
@@ -312,7 +292,7 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
         maxY = std::max(maxY, py);
     };
     if (wide) {
-        resetRows(0, image_.height());
+        resetRows();
         for (std::int64_t i = first; i <= last; ++i) {
             const std::int64_t px = at(from.x, dx, i);
             const std::int64_t py = at(from.y, dy, i);
@@ -321,7 +301,7 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
             stampPen(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), true);
             grow(px, py);
         }
-        paintOutlineRows();
+        paintStampedRows();
     } else {
         const Pattern pattern = patternOf(penStyle_);
         const bool gapsPainted = brushStyle_ == BrushStyle::Solid;
@@ -374,140 +354,153 @@ void Canvas::drawFigure(Shape shape, const Rect& box, std::int32_t cw, std::int3
     const std::int32_t H = image_.height();
     const bool penClear = penStyle_ == PenStyle::Clear;
     const bool wide = !penClear && penWidth_ > 1;
-    const std::int32_t pad = wide ? penWidth_ + 1 : 1;
     const Pattern pattern = patternOf(penStyle_);
     const bool patterned = !penClear && !wide && pattern.count > 0;
+    // Rows and columns this far off the picture can still reach it.
+    const std::int32_t reach = (wide ? penWidth_ : 0) + 2;
 
     auto rowOf = [&](std::int32_t y) -> std::pair<std::int32_t, std::int32_t> {
         if (y < box.top || y >= box.bottom)
             return {0, 0};
-        switch (shape) {
-        case Shape::Ellipse:
-            return ellipseRow(box, y);
-        case Shape::RoundRect: {
+        std::pair<std::int32_t, std::int32_t> r{box.left, box.right};
+        if (shape == Shape::Ellipse) {
+            r = ellipseRow(box, y);
+        } else if (shape == Shape::RoundRect) {
             const bool topZone = y - box.top < ch / 2;
             const bool bottomZone = box.bottom - 1 - y < ch / 2;
-            if (!topZone && !bottomZone)
-                return {box.left, box.right};
-            const std::int32_t cornerTop = topZone ? box.top : box.bottom - ch;
-            const auto left = ellipseRow({box.left, cornerTop, box.left + cw, cornerTop + ch}, y);
-            const auto right =
-                ellipseRow({box.right - cw, cornerTop, box.right, cornerTop + ch}, y);
-            return {left.first, right.second};
+            if (topZone || bottomZone) {
+                const std::int32_t cornerTop = topZone ? box.top : box.bottom - ch;
+                r = {ellipseRow({box.left, cornerTop, box.left + cw, cornerTop + ch}, y).first,
+                     ellipseRow({box.right - cw, cornerTop, box.right, cornerTop + ch}, y).second};
+            }
         }
-        default:
-            return {box.left, box.right};
-        }
+        r.first = std::max(r.first, -reach);
+        r.second = std::min(r.second, W + reach);
+        return r.first < r.second ? r : std::pair<std::int32_t, std::int32_t>{0, 0};
     };
 
-    const std::int32_t top = std::max(box.top, -pad);
-    const std::int32_t bottom = std::min(box.bottom, H + pad);
+    const std::int32_t top = std::max(box.top, -reach);
+    const std::int32_t bottom = std::min(box.bottom, H + reach);
     if (top >= bottom)
         return;
-    const Rect clipCols{-pad, 0, W + pad, 0};
-    resetRows(0, wide || patterned ? H : 0);
 
-    struct Outline {
-        std::int32_t y, x, on;
+    // Per row: the figure's columns and its inside, which is what remains
+    // without the pixels that have an upper, lower, left or right neighbour
+    // outside the figure (its one-pixel outline).
+    region_.resize(static_cast<std::size_t>(bottom - top));
+    inside_.resize(region_.size());
+    {
+        auto prev = rowOf(top - 1);
+        auto cur = rowOf(top);
+        for (std::int32_t y = top; y < bottom; ++y) {
+            const auto next = rowOf(y + 1);
+            std::int32_t i0 = std::max({prev.first, next.first, cur.first + 1});
+            std::int32_t i1 = std::min({prev.second, next.second, cur.second - 1});
+            if (prev.first >= prev.second || next.first >= next.second || i0 >= i1)
+                i0 = i1 = cur.second;
+            region_[static_cast<std::size_t>(y - top)] = cur;
+            inside_[static_cast<std::size_t>(y - top)] = {i0, i1};
+            prev = cur;
+            cur = next;
+        }
+    }
+    auto regionAt = [&](std::int32_t y) {
+        return y < top || y >= bottom ? std::pair<std::int32_t, std::int32_t>{0, 0}
+                                      : region_[static_cast<std::size_t>(y - top)];
     };
-    static thread_local std::vector<Outline> ordered;
-    ordered.clear();
+    auto insideAt = [&](std::int32_t y) {
+        return y < top || y >= bottom ? std::pair<std::int32_t, std::int32_t>{0, 0}
+                                      : inside_[static_cast<std::size_t>(y - top)];
+    };
 
-    // Each row: the figure's columns, the outline pieces (pixels with an
-    // upper or lower neighbour outside the figure, and the row's ends), and
-    // the inside between them.
-    std::vector<std::pair<std::int32_t, std::int32_t>> inside;
-    inside.reserve(static_cast<std::size_t>(bottom - top));
-    auto prev = rowOf(top - 1);
-    auto cur = rowOf(top);
-    const bool rectWide = wide && shape == Shape::Rectangle;
-    for (std::int32_t y = top; y < bottom; ++y) {
-        const auto next = rowOf(y + 1);
-        const std::int32_t x0 = std::max(cur.first, clipCols.left);
-        const std::int32_t x1 = std::min(cur.second, clipCols.right);
-        std::int32_t i0 = std::max({prev.first, next.first, cur.first + 1});
-        std::int32_t i1 = std::min({prev.second, next.second, cur.second - 1});
-        if (prev.first >= prev.second || next.first >= next.second)
-            i0 = i1 = 0;
-        if (i0 >= i1)
-            i0 = i1 = x1;
-        i0 = std::max(i0, x0);
-        i1 = std::min(i1, x1);
-        if (i1 < i0)
-            i1 = i0;
-        if (penClear) {
-            inside.emplace_back(x0, x1);
-        } else {
-            inside.emplace_back(i0, i1);
-            const std::pair<std::int32_t, std::int32_t> pieces[2] = {{x0, i0}, {i1, x1}};
-            for (const auto& [a, b] : pieces) {
+    if (wide) {
+        drawWideOutline(shape == Shape::Rectangle, top, bottom, regionAt, insideAt);
+    } else {
+        ordered_.clear();
+        for (std::int32_t y = std::max(top, 0); y < std::min(bottom, H); ++y) {
+            const auto [x0, x1] = regionAt(y);
+            const auto [i0, i1] = insideAt(y);
+            if (penClear) {
+                brushSpan(y, x0, x1, true);
+                continue;
+            }
+            for (const auto& [a, b] : {std::pair{x0, i0}, std::pair{i1, x1}}) {
                 if (a >= b)
                     continue;
-                if (rectWide) {
-                    // A square pen along straight sides: each piece grows by the pen's extent.
-                    const std::int32_t d = penWidth_ / 2;
-                    for (std::int32_t k = 0; k < penWidth_; ++k)
-                        addOutline(y - d + k, a - d, b - d + penWidth_ - 1, true);
-                } else if (wide) {
-                    stampPen(a, y, true);
-                    if (b - a > 1)
-                        stampPen(b - 1, y, true);
-                    if (b - a > 2)
-                        for (std::int32_t k = 0; k < penWidth_; ++k) {
-                            const std::int32_t d = penWidth_ / 2;
-                            addOutline(y - d + k, a, b, true);
-                        }
-                } else if (patterned) {
+                if (patterned)
                     for (std::int32_t x = a; x < b; ++x)
-                        ordered.push_back({y, x, 0});
-                } else {
+                        ordered_.push_back({x, y});
+                else
                     paintSpan(y, a, b, penColor_, true);
-                }
             }
+            brushSpan(y, i0, i1, true);
         }
-        prev = cur;
-        cur = next;
-    }
-
-    if (patterned) {
-        // Pattern runs along the outline: order its pixels by angle round the centre.
-        const double cx = box.left + box.width() / 2.0;
-        const double cy = box.top + box.height() / 2.0;
-        static thread_local std::vector<std::pair<double, std::size_t>> keys;
-        keys.clear();
-        for (std::size_t k = 0; k < ordered.size(); ++k)
-            keys.emplace_back(std::atan2(ordered[k].y + 0.5 - cy, ordered[k].x + 0.5 - cx), k);
-        std::sort(keys.begin(), keys.end());
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            const Outline& o = ordered[keys[k].second];
-            addOutline(o.y, o.x, o.x + 1, patternOn(pattern, static_cast<std::int64_t>(k)));
-        }
-    }
-    if (wide || patterned)
-        paintOutlineRows();
-
-    // The inside, less whatever a wide pen already covered.
-    for (std::int32_t y = top; y < bottom; ++y) {
-        auto [a, b] = inside[static_cast<std::size_t>(y - top)];
-        if (a >= b || y < 0 || y >= H)
-            continue;
-        if (wide) {
-            for (const Span& s : rows_[static_cast<std::size_t>(y)]) {
-                if (s.x1 <= a)
-                    continue;
-                if (s.x0 >= b)
-                    break;
-                if (s.x0 > a)
-                    brushSpan(y, a, s.x0, true);
-                a = std::max(a, s.x1);
-            }
-        }
-        if (a < b)
-            brushSpan(y, a, b, true);
+        if (patterned)
+            paintPatternedOutline(box);
     }
     const std::int32_t grow = wide ? penWidth_ : 0;
     markChanged({box.left - grow, box.top - grow, clampTo32(std::int64_t{box.right} + grow),
                  clampTo32(std::int64_t{box.bottom} + grow)});
+}
+
+// The pattern runs along the outline: its pixels are taken in the order of
+// their angle round the figure's centre.
+void Canvas::paintPatternedOutline(const Rect& box) {
+    const Pattern pattern = patternOf(penStyle_);
+    const double cx = box.left + box.width() / 2.0;
+    const double cy = box.top + box.height() / 2.0;
+    keys_.clear();
+    for (std::size_t k = 0; k < ordered_.size(); ++k)
+        keys_.emplace_back(std::atan2(ordered_[k].y + 0.5 - cy, ordered_[k].x + 0.5 - cx), k);
+    std::sort(keys_.begin(), keys_.end());
+    const bool gapsPainted = brushStyle_ == BrushStyle::Solid;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        const Point p = ordered_[keys_[k].second];
+        if (patternOn(pattern, static_cast<std::int64_t>(k)))
+            paintSpan(p.y, p.x, p.x + 1, penColor_, true);
+        else if (gapsPainted)
+            paintSpan(p.y, p.x, p.x + 1, brushColor_, true);
+    }
+}
+
+// A wide pen centred on the one-pixel outline covers every pixel whose pen
+// disk reaches an outline pixel: those whose disk meets the figure but does
+// not lie within its inside. Both stay one run per row for
+// these convex figures, so a row costs one pass over the disk's rows.
+template <typename RegionAt, typename InsideAt>
+void Canvas::drawWideOutline(bool square, std::int32_t top, std::int32_t bottom,
+                             const RegionAt& regionAt, const InsideAt& insideAt) {
+    const Disk disk = diskOf(penWidth_, !square);
+    const auto rows = static_cast<std::int32_t>(disk.rows.size());
+    const std::int32_t first = std::max(top - (disk.top + rows - 1), 0);
+    const std::int32_t last = std::min(bottom - disk.top, image_.height());
+    for (std::int32_t y = first; y < last; ++y) {
+        std::int32_t g0 = INT32_MAX, g1 = INT32_MIN; // grown figure, [g0, g1)
+        std::int32_t s0 = INT32_MIN, s1 = INT32_MAX; // shrunk inside, [s0, s1)
+        for (std::int32_t k = 0; k < rows; ++k) {
+            const std::int32_t dy = disk.top + k;
+            const auto [l, r] = disk.rows[static_cast<std::size_t>(k)];
+            const auto [x0, x1] = regionAt(y + dy);
+            if (x0 < x1) {
+                g0 = std::min(g0, x0 - r);
+                g1 = std::max(g1, x1 - l);
+            }
+            const auto [i0, i1] = insideAt(y + dy);
+            s0 = std::max(s0, i0 - l);
+            s1 = std::min(s1, i1 - r);
+        }
+        if (g0 >= g1)
+            continue;
+        s0 = std::max(s0, g0);
+        s1 = std::min(s1, g1);
+        if (s0 >= s1) {
+            paintSpan(y, g0, g1, penColor_, true);
+            continue;
+        }
+        paintSpan(y, g0, s0, penColor_, true);
+        paintSpan(y, s1, g1, penColor_, true);
+        brushSpan(y, s0, s1, true);
+    }
 }
 
 void Canvas::fillRect(const Rect& r) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dm {
@@ -125,21 +126,20 @@ public:
     Rect takeChanged();
 
 private:
-    struct Span {
-        std::int32_t x0;
-        std::int32_t x1;
-        bool on; // pen colour; off is a pattern gap
-    };
     enum class Shape { Rectangle, Ellipse, RoundRect };
 
     void drawFigure(Shape shape, const Rect& box, std::int32_t cornerW, std::int32_t cornerH);
     void paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode);
     void brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool useMode);
     void markChanged(const Rect& r);
-    void resetRows(std::int32_t top, std::int32_t bottom);
-    void addOutline(std::int32_t y, std::int32_t x0, std::int32_t x1, bool on);
+    void resetRows();
+    void addSpan(std::int32_t y, std::int32_t x0, std::int32_t x1);
     void stampPen(std::int32_t x, std::int32_t y, bool roundStamp);
-    void paintOutlineRows();
+    void paintPatternedOutline(const Rect& box);
+    template <typename RegionAt, typename InsideAt>
+    void drawWideOutline(bool square, std::int32_t top, std::int32_t bottom,
+                         const RegionAt& regionAt, const InsideAt& insideAt);
+    void paintStampedRows();
     template <bool Marked>
     void scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t* seen);
 
@@ -155,9 +155,13 @@ private:
     Rect changed_;
 
     // Scratch of the figure being drawn, kept to spare allocations while a
-    // rubber band follows the mouse: outline spans per picture row.
-    std::int32_t rowsTop_ = 0;
-    std::vector<std::vector<Span>> rows_;
+    // rubber band follows the mouse: a wide line's stamps per picture row,
+    // a figure's columns and inside per row, a patterned outline's pixels.
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> rows_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> region_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> inside_;
+    std::vector<Point> ordered_;
+    std::vector<std::pair<double, std::size_t>> keys_;
     std::vector<std::uint8_t> fillSeen_;
 };
 
