@@ -20,6 +20,10 @@ namespace {
 constexpr char xonChar = 17;
 constexpr char xoffChar = 19;
 constexpr int receiveLampMilliseconds = 100;
+// The sending lamp stays lit this long after the queue ran empty, so that a
+// transfer's character-by-character writes show as one steady light rather
+// than a flicker that costs a repaint per character.
+constexpr int sendLampMilliseconds = 30;
 
 // A full path is used as it stands; a bare name is looked up among the
 // system's ports and otherwise taken as a name under /dev.
@@ -100,13 +104,16 @@ std::vector<std::string> availablePortNames() {
 
 QtSerialPort::QtSerialPort(PortLamps* lamps)
     : serial_(std::make_unique<QSerialPort>()), receiveTimer_(std::make_unique<QTimer>()),
-      lamps_(lamps) {
+      sendTimer_(std::make_unique<QTimer>()), lamps_(lamps) {
     receiveTimer_->setSingleShot(true);
     receiveTimer_->setInterval(receiveLampMilliseconds);
     QObject::connect(receiveTimer_.get(), &QTimer::timeout, [this] {
         if (lamps_)
             lamps_->receiveLamp(false);
     });
+    sendTimer_->setSingleShot(true);
+    sendTimer_->setInterval(sendLampMilliseconds);
+    QObject::connect(sendTimer_.get(), &QTimer::timeout, [this] { lightSendLamp(false); });
     QObject::connect(serial_.get(), &QSerialPort::readyRead, [this] { discardInput(); });
 }
 
@@ -195,11 +202,20 @@ void QtSerialPort::close() {
     serial_->close();
     serial_->clearError();
     receiveTimer_->stop();
+    sendTimer_->stop();
+    lightSendLamp(false);
     if (lamps_) {
-        lamps_->sendLamp(false);
         lamps_->receiveLamp(false);
         lamps_->connectionLamp(false);
     }
+}
+
+void QtSerialPort::lightSendLamp(bool lit) {
+    if (lit == sendLit_)
+        return;
+    sendLit_ = lit;
+    if (lamps_)
+        lamps_->sendLamp(lit);
 }
 
 void QtSerialPort::discardInput() {
@@ -215,8 +231,13 @@ std::size_t QtSerialPort::write(std::string_view text) {
         throw Error("Cannot write to port " + settings_.port + ": the port is not open");
     if (text.empty())
         return 0;
-    if (lamps_)
-        lamps_->sendLamp(true);
+    sendTimer_->stop();
+    lightSendLamp(true);
+    // However the write ends, the lamp goes out once the line has been idle.
+    struct RestartOnExit {
+        QTimer& timer;
+        ~RestartOnExit() { timer.start(); }
+    } lampOff{*sendTimer_};
     if (serial_->write(text.data(), static_cast<qint64>(text.size())) < 0) {
         const std::string reason = serial_->errorString().toStdString();
         serial_->clearError();
@@ -243,8 +264,6 @@ std::size_t QtSerialPort::write(std::string_view text) {
     const auto pending = static_cast<std::size_t>(serial_->bytesToWrite());
     if (pending > 0)
         serial_->clear(QSerialPort::Output);
-    if (lamps_)
-        lamps_->sendLamp(false);
     return text.size() - pending;
 }
 

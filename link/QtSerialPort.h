@@ -53,9 +53,12 @@ private:
     void applyToOpenPort();
     [[noreturn]] void fail(const std::string& step, const std::string& reason);
     void discardInput();
+    void lightSendLamp(bool lit);
 
     std::unique_ptr<QSerialPort> serial_;
     std::unique_ptr<QTimer> receiveTimer_;
+    std::unique_ptr<QTimer> sendTimer_;
+    bool sendLit_ = false;
     PortLamps* lamps_;
     LineSettings settings_;
     int inputSize_ = 1024;

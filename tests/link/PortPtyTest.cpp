@@ -85,9 +85,15 @@ TEST_F(PortPtyTest, OpenWriteCloseDriveTheLampsAndBytesArriveExactly) {
 
     const std::string bytes = std::string("@04000008008]") + '\0' + "\xff\n\r" + "0A";
     EXPECT_EQ(port.write(bytes), bytes.size());
-    EXPECT_GE(lamps.sendChanges, 2);
-    EXPECT_FALSE(lamps.send) << "the sending lamp stayed lit with an empty queue";
-    EXPECT_EQ(controller.waitFor(bytes.size(), 2000), bytes);
+    EXPECT_EQ(port.write("1"), 1u);
+    EXPECT_TRUE(lamps.send);
+    EXPECT_EQ(lamps.sendChanges, 1) << "the sending lamp flickers between writes";
+    EXPECT_EQ(controller.waitFor(bytes.size() + 1, 2000), bytes + "1");
+    for (int i = 0; i < 100 && lamps.send; ++i) {
+        QCoreApplication::processEvents();
+        controller.settle(5);
+    }
+    EXPECT_FALSE(lamps.send) << "the sending lamp stayed lit on an idle line";
 
     port.close();
     port.close();
@@ -105,6 +111,7 @@ TEST_F(PortPtyTest, OnlyXonResumesAfterXoff) {
     ::tcgetattr(terminal, &tio);
     ::close(terminal);
     EXPECT_TRUE(tio.c_iflag & IXON);
+    EXPECT_TRUE(tio.c_iflag & IXOFF);
     EXPECT_FALSE(tio.c_iflag & IXANY) << "any character would restart the output";
     EXPECT_EQ(tio.c_cc[VSTART], 17);
     EXPECT_EQ(tio.c_cc[VSTOP], 19);
