@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -95,7 +96,7 @@ protected:
         QApplication::sendEvent(form.get(), &event);
     }
     bool cutAndCopyEnabled() {
-        form->mmiEditClick();
+        emit form->mmiEdit->aboutToShow();
         EXPECT_EQ(form->mmiCut->isEnabled(), form->mmiCopy->isEnabled());
         return form->mmiCopy->isEnabled();
     }
@@ -233,6 +234,20 @@ TEST_F(PasteTest, ARightPressInTheBoxNeitherDragsNorStamps) {
     EXPECT_EQ(box().pos(), QPoint(0, 0));
     EXPECT_TRUE(form->paste().pasteActive());
     EXPECT_EQ(picture().image(), before);
+}
+
+TEST_F(PasteTest, AnotherButtonPressedDuringADragEndsItAndGivesTheCursorBack) {
+    putOnClipboard(numbered(5, 5));
+    form->mmiPaste->trigger();
+    press(&box(), {1, 1});
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    press(&box(), {1, 1}, Qt::RightButton);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    move(&box(), {4, 4});
+    EXPECT_EQ(box().pos(), QPoint(0, 0));
+    release(&box(), {4, 4}, Qt::RightButton);
+    release(&box(), {4, 4});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PasteTest, AnImageLargerThanThePictureIsStampedOnlyWhereThePictureIs) {
