@@ -30,19 +30,10 @@ std::string quotedSetting(std::string_view text);
 // What a start without a settings file uses: "Data: ", ";", "$", "," and "bas".
 TSetup defaultOutputSetup();
 
-// The texts the five edits show before the settings are loaded.
-TSetup designOutputTexts();
-
 // The values to put into the edits: those of the file's "Setup" section (a
 // missing key is empty) when the file exists, else the defaults. Throws
 // dm::Error when the file exists but cannot be read.
 TSetup readOutputSetup(const ProfileFile& file);
-
-// How the values are held once they stand in the edits: filling an edit whose
-// text differs from the one it shows counts as a change of it and stores the
-// quoted form; an edit already showing the text keeps its field as loaded,
-// that is bare. The extension is always bare.
-TSetup heldOutputSetup(const TSetup& loaded, const TSetup& shownBefore = designOutputTexts());
 
 // Writes the five entries in the order LineHdr, LineTrlr, Frmt, NumSep, Ext.
 // Throws dm::Error naming the file when it cannot be written.

@@ -3,62 +3,82 @@
 #include "settings/Profile.h"
 #include "tests/settings/ScratchDir.h"
 
-#include <gtest/gtest.h>
-
-#include <optional>
-
 namespace {
 
 class OutputSetupTest : public ScratchDirTest {
 protected:
     std::string path() const { return (dir_ / dm::kSetupFileName).string(); }
     std::string fileText() const { return ScratchDirTest::fileText(path()); }
-    void writeFile(const std::string& text) const { ScratchDirTest::writeFile(path(), text); }
-    // One run of the program: load, fill the edits, optionally type into all
-    // four text edits and the extension, close.
-    dm::TSetup run(const std::optional<dm::TSetup>& typed = std::nullopt) const {
+
+    // What the edits show after a restart with the setup written as held.
+    dm::TSetup restart(const dm::TSetup& held) const {
         dm::ProfileFile file(path());
-        const dm::TSetup loaded = dm::readOutputSetup(file);
-        dm::TSetup held = dm::heldOutputSetup(loaded);
-        if (typed)
-            held = {dm::quotedSetting(typed->LineHdr), dm::quotedSetting(typed->LineTrlr),
-                    dm::quotedSetting(typed->Frmt), dm::quotedSetting(typed->NumSep), typed->Ext};
         dm::writeOutputSetup(file, held);
-        return loaded;
+        return dm::readOutputSetup(dm::ProfileFile(path()));
     }
 };
 
-TEST_F(OutputSetupTest, FirstRunWritesHeaderQuotedAndTheRestBare) {
-    EXPECT_EQ(run(), dm::defaultOutputSetup());
+// The four text settings as they are held once typed: quoted.
+dm::TSetup typed(const dm::TSetup& texts) {
+    return {dm::quotedSetting(texts.LineHdr), dm::quotedSetting(texts.LineTrlr),
+            dm::quotedSetting(texts.Frmt), dm::quotedSetting(texts.NumSep), texts.Ext};
+}
+
+TEST_F(OutputSetupTest, FirstRunUsesDefaultsAndWritesTheHeldForms) {
+    const dm::TSetup loaded = dm::readOutputSetup(dm::ProfileFile(path()));
+    EXPECT_EQ(loaded, (dm::TSetup{"Data: ", ";", "$", ",", "bas"}));
+    EXPECT_FALSE(std::filesystem::exists(path()));
+
+    // Only the line header differs from its edit's design text "Data:".
+    dm::TSetup held = loaded;
+    held.LineHdr = dm::quotedSetting(loaded.LineHdr);
+    EXPECT_EQ(restart(held), loaded);
     EXPECT_EQ(fileText(), "[Setup]\r\n"
                           "edLineHdr=\"Data: \"\r\n"
                           "edLineTrlr=;\r\n"
                           "edFrmt=$\r\n"
                           "edNumSep=,\r\n"
                           "edExt=bas\r\n");
-    EXPECT_EQ(run(), dm::defaultOutputSetup());
+}
+
+// How the window holds the values after a start: an edit filled with a text
+// other than the one it showed at first has changed and stores it quoted.
+dm::TSetup heldAfterStart(const dm::TSetup& shown) {
+    const dm::TSetup design{"Data:", ";", "$", ",", "bas"};
+    const auto held = [](const std::string& text, const std::string& before) {
+        return text == before ? text : dm::quotedSetting(text);
+    };
+    return {held(shown.LineHdr, design.LineHdr), held(shown.LineTrlr, design.LineTrlr),
+            held(shown.Frmt, design.Frmt), held(shown.NumSep, design.NumSep), shown.Ext};
 }
 
 TEST_F(OutputSetupTest, TypedValuesSurviveRestarts) {
-    const dm::TSetup typed{" DB ", "", "\"0x\"", " ", "asm"};
-    run();
-    run(typed);
-    for (int restart = 0; restart < 3; ++restart)
-        EXPECT_EQ(run(), typed) << "restart " << restart;
+    const dm::TSetup cases[] = {
+        {" DB ", "", " ", "\t", "asm"},
+        {"\"quoted\"", "'single'", "\"", "''", ""},
+        {"Data:", ";", "$", ",", "bas"},
+    };
+    for (const auto& texts : cases) {
+        dm::TSetup shown = restart(typed(texts));
+        EXPECT_EQ(shown, texts) << texts.LineHdr;
+        for (int i = 0; i < 2; ++i)
+            shown = restart(heldAfterStart(shown));
+        EXPECT_EQ(shown, texts) << texts.LineHdr;
+    }
 }
 
-TEST_F(OutputSetupTest, DesignTextTypedBackIsStoredQuotedOnceThenBare) {
-    run(dm::TSetup{"Data: ", ";", "$", ",", "bas"});
-    EXPECT_NE(fileText().find("edNumSep=\",\"\r\n"), std::string::npos);
-    EXPECT_EQ(run().NumSep, ",");
+TEST_F(OutputSetupTest, DesignTextHeldBareReadsTheSame) {
+    EXPECT_EQ(restart({"Data:", ";", "$", ",", "bas"}),
+              (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
     EXPECT_NE(fileText().find("edNumSep=,\r\n"), std::string::npos);
-    EXPECT_EQ(run().NumSep, ",");
 }
 
 TEST_F(OutputSetupTest, MissingKeysReadEmptyAndOtherCaseIsFound) {
-    writeFile("[other]\r\nedExt=no\r\n[SETUP]\r\nEDFRMT=&H\r\n");
-    const dm::TSetup loaded = run();
+    writeFile(path(), "[other]\r\nedExt=no\r\n[SETUP]\r\nEDFRMT=&H\r\n");
+    const dm::TSetup loaded = dm::readOutputSetup(dm::ProfileFile(path()));
     EXPECT_EQ(loaded, (dm::TSetup{"", "", "&H", "", ""}));
+    dm::ProfileFile file(path());
+    dm::writeOutputSetup(file, typed(loaded));
     EXPECT_EQ(fileText(), "[other]\r\nedExt=no\r\n"
                           "[SETUP]\r\nedFrmt=\"&H\"\r\n"
                           "edLineHdr=\"\"\r\nedLineTrlr=\"\"\r\nedNumSep=\"\"\r\nedExt=\r\n");
