@@ -169,6 +169,10 @@ void QtSerialPort::applyToOpenPort() {
           "setting " + dataBitsText(settings_.dataBits) + " data bits");
     check(serial_->setParity(qtParity(settings_.parity)),
           "setting the parity to " + parityText(settings_.parity));
+    // POSIX terminals know 1 and 2 stop bits only; Qt would quietly send some
+    // other number instead of 1.5.
+    if (settings_.stopBits == StopBits::OneAndHalf)
+        fail("setting 1.5 stop bits", "this system's serial ports support only 1 or 2");
     check(serial_->setStopBits(qtStopBits(settings_.stopBits)),
           "setting " + stopBitsText(settings_.stopBits) + " stop bits");
     // Set the flow control afresh even when Qt believes it unchanged: the

@@ -152,6 +152,25 @@ TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
     EXPECT_EQ(controller.settle(50), "");
 }
 
+TEST_F(PortPtyTest, RefusedSettingNamesTheStepAndLeavesThePortClosed) {
+    dm::LineSettings settings = port.lineSettings();
+    settings.stopBits = dm::StopBits::OneAndHalf; // no such thing on this system
+    port.applyLineSettings(settings);
+    try {
+        port.open();
+        FAIL() << "1.5 stop bits were accepted";
+    } catch (const dm::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("1.5 stop bits"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(port.connected());
+    EXPECT_FALSE(lamps.connection);
+    settings.stopBits = dm::StopBits::One;
+    port.applyLineSettings(settings);
+    port.open();
+    EXPECT_TRUE(port.connected()) << "the device was not released";
+}
+
 TEST_F(PortPtyTest, CustomFlowControlKeepsTheFlagsInUse) {
     dm::LineSettings settings = port.lineSettings();
     settings.flowControl = dm::FlowControl::Custom;
