@@ -50,7 +50,9 @@ bool DocumentController::saveChangesPrompt() {
         return true;
     switch (form_.dialogs().askYesNoCancel(&form_, QStringLiteral("File has changed, save?"))) {
     case Dialogs::Answer::Yes:
-        form_.btnBMPSave->click();
+        // Called directly rather than through the button, so that a failed
+        // save stops the caller instead of letting a close discard the picture.
+        form_.btnBMPSaveClick();
         return true;
     case Dialogs::Answer::No:
         return true;

@@ -252,6 +252,17 @@ TEST_F(WindowTest, YesAtTheCloseSavesThePictureFirst) {
     EXPECT_TRUE(std::filesystem::exists(path("kept.bmp")));
 }
 
+TEST_F(WindowTest, AFailedSaveAtTheCloseKeepsTheProgramOpen) {
+    makeModified(*form);
+    dialogs.yesNoCancel.push_back(Answer::Yes);
+    dialogs.saveNames.push_back(dir.filePath("no/such/folder/pic"));
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->ImageModified);
+    EXPECT_FALSE(std::filesystem::exists(path("dotmason.ini")));
+}
+
 TEST_F(WindowTest, SettingsThatCannotBeWrittenLetTheUserChoose) {
     // A directory in the file's place makes every write fail.
     std::filesystem::create_directory(path("dotmason.ini"));
