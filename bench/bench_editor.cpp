@@ -1,5 +1,6 @@
 // Speed of the drawing editor on a large picture: one rubber-band step (the
-// old figure drawn away, the new one drawn) and a flood fill of everything.
+// old figure drawn away, the new one drawn, the areas to repaint collected)
+// and a flood fill of everything.
 
 #include "editor/DrawingTools.h"
 
@@ -20,7 +21,7 @@ void rubberBandStep(benchmark::State& state, dm::ToolKind kind) {
         // and draws the new one, nearly the whole picture across.
         out = !out;
         tools.mouseMove(canvas, out ? dm::Point{4086, 4086} : dm::Point{4085, 4085});
-        benchmark::DoNotOptimize(image.row(2048)[10]);
+        benchmark::DoNotOptimize(canvas.takeChanged()); // the areas to repaint
     }
 }
 

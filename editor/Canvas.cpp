@@ -154,12 +154,51 @@ Color Canvas::pixel(std::int32_t x, std::int32_t y) const {
     return image_.contains(x, y) ? image_.pixel(x, y) : kNoColor;
 }
 
-Rect Canvas::takeChanged() {
-    return std::exchange(changed_, Rect{});
+// Changes are kept as a grid of square tiles, so that a long thin outline
+// does not count as the whole box it spans.
+constexpr std::int32_t kTileShift = 5;
+
+std::vector<Rect> Canvas::takeChanged() {
+    std::vector<Rect> areas;
+    const std::int32_t tilesX = (image_.width() + (1 << kTileShift) - 1) >> kTileShift;
+    for (std::size_t ty = 0; ty < dirtyRows_.size(); ++ty) {
+        if (!dirtyRows_[ty])
+            continue;
+        dirtyRows_[ty] = 0;
+        std::uint8_t* tiles = dirty_.data() + ty * static_cast<std::size_t>(tilesX);
+        for (std::int32_t tx = 0; tx < tilesX;) {
+            if (!tiles[tx]) {
+                ++tx;
+                continue;
+            }
+            const std::int32_t start = tx;
+            while (tx < tilesX && tiles[tx])
+                tiles[tx++] = 0;
+            const auto top = static_cast<std::int32_t>(ty) << kTileShift;
+            const Rect r{start << kTileShift, top, tx << kTileShift, top + (1 << kTileShift)};
+            areas.push_back(r.intersected({0, 0, image_.width(), image_.height()}));
+        }
+    }
+    return areas;
 }
 
 void Canvas::markChanged(const Rect& r) {
-    changed_ = changed_.united(r.intersected({0, 0, image_.width(), image_.height()}));
+    const Rect clip = r.intersected({0, 0, image_.width(), image_.height()});
+    if (clip.empty())
+        return;
+    const std::int32_t tilesX = (image_.width() + (1 << kTileShift) - 1) >> kTileShift;
+    if (dirtyRows_.empty()) {
+        const std::int32_t tilesY = (image_.height() + (1 << kTileShift) - 1) >> kTileShift;
+        dirty_.assign(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY), 0);
+        dirtyRows_.assign(static_cast<std::size_t>(tilesY), 0);
+    }
+    const std::int32_t left = clip.left >> kTileShift;
+    const std::int32_t right = ((clip.right - 1) >> kTileShift) + 1;
+    for (std::int32_t ty = clip.top >> kTileShift; ty <= (clip.bottom - 1) >> kTileShift; ++ty) {
+        dirtyRows_[static_cast<std::size_t>(ty)] = 1;
+        std::uint8_t* tiles = dirty_.data() + static_cast<std::size_t>(ty) * tilesX;
+        std::fill(tiles + left, tiles + right, std::uint8_t{1});
+    }
 }
 
 void Canvas::paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode) {
@@ -169,6 +208,7 @@ void Canvas::paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c
     x1 = std::min(x1, image_.width());
     if (x0 >= x1)
         return;
+    markChanged({x0, y, x1, y + 1});
     Color* row = image_.row(y);
     if (useMode && penMode_ == PenMode::NotXor) {
         for (std::int32_t x = x0; x < x1; ++x)
@@ -186,12 +226,20 @@ void Canvas::brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool us
         paintSpan(y, x0, x1, brushColor_, useMode);
         return;
     default:
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, image_.width());
-        for (std::int32_t x = x0; x < x1; ++x)
-            if (hatchAt(brushStyle_, x, y))
-                paintSpan(y, x, x + 1, brushColor_, useMode);
+        break;
     }
+    if (y < 0 || y >= image_.height())
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, image_.width());
+    if (x0 >= x1)
+        return;
+    markChanged({x0, y, x1, y + 1});
+    Color* row = image_.row(y);
+    const bool notXor = useMode && penMode_ == PenMode::NotXor;
+    for (std::int32_t x = x0; x < x1; ++x)
+        if (hatchAt(brushStyle_, x, y))
+            row[x] = notXor ? ~(brushColor_ ^ row[x]) & 0xFFFFFF : brushColor_;
 }
 
 void Canvas::resetRows() {
@@ -284,13 +332,6 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
     if (first > last)
         return;
 
-    std::int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
-    auto grow = [&](std::int64_t px, std::int64_t py) {
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    };
     if (wide) {
         resetRows();
         for (std::int64_t i = first; i <= last; ++i) {
@@ -299,7 +340,6 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
             if (px < -pad || px > W + pad || py < -pad || py > H + pad)
                 continue;
             stampPen(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), true);
-            grow(px, py);
         }
         paintStampedRows();
     } else {
@@ -316,14 +356,8 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
                 paintSpan(iy, ix, ix + 1, penColor_, true);
             else if (gapsPainted)
                 paintSpan(iy, ix, ix + 1, brushColor_, true);
-            else
-                continue;
-            grow(px, py);
         }
     }
-    if (minX <= maxX)
-        markChanged({clampTo32(minX - pad), clampTo32(minY - pad), clampTo32(maxX + pad + 1),
-                     clampTo32(maxY + pad + 1)});
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -438,9 +472,6 @@ void Canvas::drawFigure(Shape shape, const Rect& box, std::int32_t cw, std::int3
         if (patterned)
             paintPatternedOutline(box);
     }
-    const std::int32_t grow = wide ? penWidth_ : 0;
-    markChanged({box.left - grow, box.top - grow, clampTo32(std::int64_t{box.right} + grow),
-                 clampTo32(std::int64_t{box.bottom} + grow)});
 }
 
 // The pattern runs along the outline: its pixels are taken in the order of
@@ -509,7 +540,6 @@ void Canvas::fillRect(const Rect& r) {
         return;
     for (std::int32_t y = clip.top; y < clip.bottom; ++y)
         brushSpan(y, clip.left, clip.right, false);
-    markChanged(clip);
 }
 
 void Canvas::copyRect(const Rect& to, const Image& src, const Rect& from) {
@@ -580,7 +610,6 @@ void Canvas::scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t
             return row[px] != border;
     };
     std::vector<Point> stack{{x, y}};
-    std::int32_t minX = x, maxX = x, minY = y, maxY = y;
     while (!stack.empty()) {
         const Point p = stack.back();
         stack.pop_back();
@@ -597,10 +626,6 @@ void Canvas::scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t
         if constexpr (Marked)
             std::fill(marks + left, marks + right, std::uint8_t{1});
         brushSpan(p.y, left, right, false);
-        minX = std::min(minX, left);
-        maxX = std::max(maxX, right - 1);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
         for (const std::int32_t ny : {p.y - 1, p.y + 1}) {
             if (ny < 0 || ny >= H)
                 continue;
@@ -618,7 +643,6 @@ void Canvas::scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t
             }
         }
     }
-    markChanged({minX, minY, maxX + 1, maxY + 1});
 }
 
 void Canvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8Text,

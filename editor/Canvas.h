@@ -122,8 +122,9 @@ public:
 
     Color pixel(std::int32_t x, std::int32_t y) const;
 
-    // The part of the picture changed since the last call, for repainting.
-    Rect takeChanged();
+    // Rectangles holding every pixel changed since the last call (and maybe a
+    // few more), for repainting; they do not overlap.
+    std::vector<Rect> takeChanged();
 
 private:
     enum class Shape { Rectangle, Ellipse, RoundRect };
@@ -152,7 +153,8 @@ private:
     BrushStyle brushStyle_ = BrushStyle::Solid;
     Font font_;
     Point penPos_;
-    Rect changed_;
+    std::vector<std::uint8_t> dirty_;     // one per tile
+    std::vector<std::uint8_t> dirtyRows_; // one per row of tiles
 
     // Scratch of the figure being drawn, kept to spare allocations while a
     // rubber band follows the mouse: a wide line's stamps per picture row,

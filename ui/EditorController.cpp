@@ -22,8 +22,7 @@ bool EditorController::inkChecked() const {
 }
 
 void EditorController::repaintChanged() {
-    const dm::Rect r = canvas_->takeChanged();
-    if (!r.empty())
+    for (const dm::Rect& r : canvas_->takeChanged())
         form_.Image1->updatePicture(QRect(r.left, r.top, r.width(), r.height()));
 }
 

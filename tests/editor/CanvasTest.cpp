@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -522,18 +523,29 @@ TEST(CanvasTest, FillRectUsesTheBrushAndExcludesRightAndBottom) {
     c.fillRect({1, 2, 3, 5});
     EXPECT_EQ(changed(image, 0x808080).size(), 6u);
     EXPECT_EQ(image.pixel(2, 4), kBlack);
-    EXPECT_EQ(c.takeChanged(), (Rect{1, 2, 3, 5}));
-    EXPECT_TRUE(c.takeChanged().empty());
 }
 
-TEST(CanvasTest, ChangedRectangleHoldsEveryPaintedPixel) {
-    Image image(50, 50);
+TEST(CanvasTest, ChangedAreasHoldEveryPaintedPixelAndLittleMore) {
+    Image image(1024, 1024);
     Canvas c(image);
+    c.setBrushStyle(BrushStyle::Clear);
     c.setPenWidth(6);
-    c.ellipse(10, 12, 30, 40);
-    const Rect r = c.takeChanged();
-    for (const auto& [x, y] : changed(image))
-        EXPECT_TRUE(r.contains({x, y})) << x << "," << y;
+    c.ellipse(10, 12, 1000, 1010);
+    c.moveTo(0, 0);
+    c.lineTo(1023, 1023);
+    const std::vector<Rect> areas = c.takeChanged();
+    std::int64_t covered = 0;
+    for (const Rect& r : areas)
+        covered += std::int64_t{r.width()} * r.height();
+    for (const auto& [x, y] : changed(image)) {
+        const bool held = std::any_of(areas.begin(), areas.end(), [&](const Rect& r) {
+            return r.contains({x, y});
+        });
+        EXPECT_TRUE(held) << x << "," << y;
+    }
+    // A thin outline across the picture is not the whole picture.
+    EXPECT_LT(covered, std::int64_t{1024} * 1024 / 3);
+    EXPECT_TRUE(c.takeChanged().empty());
 }
 
 } // namespace
