@@ -44,7 +44,9 @@ protected:
         static int argc = 1;
         static char name[] = "ViewLogTest";
         static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
+        // Never destroyed: tearing it down among Qt's own static objects crashes at exit.
+        static auto* application = new QApplication(argc, argv);
+        (void)application;
         previous_ = fs::current_path();
         fs::current_path(dir_);
     }
