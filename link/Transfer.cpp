@@ -57,6 +57,10 @@ std::string countText(std::size_t sent, std::size_t total) {
     return std::to_string(sent) + " of " + std::to_string(total) + " characters sent";
 }
 
+std::string timedOut(const std::string& port, std::size_t sent, std::size_t total) {
+    return "Sending on port " + port + " timed out: " + countText(sent, total);
+}
+
 } // namespace
 
 std::string readFirstLine(const std::string& path) {
@@ -92,12 +96,12 @@ bool Transfers::send(const std::string& message, Pacing pacing, int delay, bool 
     if (pacing == Pacing::Whole) {
         const std::size_t sent = port_.write(message);
         if (sent < total)
-            throw Error("The port timed out: " + countText(sent, total));
+            throw Error(timedOut(port_.port(), sent, total));
         return view_.progress(total, total);
     }
     for (std::size_t i = 0; i < total; ++i) {
         if (port_.write(std::string_view(message).substr(i, 1)) != 1)
-            throw Error("The port timed out: " + countText(i, total));
+            throw Error(timedOut(port_.port(), i, total));
         if (delay > 0)
             view_.pause(delay);
         else

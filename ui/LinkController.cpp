@@ -195,7 +195,7 @@ bool LinkController::progress(std::size_t sent, std::size_t total) {
 
 void LinkController::pause(int milliseconds) {
     QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
-    for (;;) {
+    while (!stopRequested_) {
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             break;
