@@ -10,6 +10,7 @@
 #include "ui/PictureView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +24,9 @@ const QString kZoomView = QStringLiteral("&ZoomView");
 constexpr int kZoomWidth = 420;
 constexpr int kZoomHeight = 240;
 
+// The name as the file system spells it, also for names that are not UTF-8.
 std::string toPath(const QString& name) {
-    return name.toStdString();
+    return QFile::encodeName(name).toStdString();
 }
 
 std::int32_t newSide(const QString& text) {

@@ -89,7 +89,6 @@ public:
         auto* button = place(new QPushButton(caption, client_), name, geometry);
         button->setAccessibleName(withoutAccelerator(caption));
         button->setToolTip(hint);
-        button->setFocusPolicy(Qt::TabFocus);
         return button;
     }
 

@@ -8,7 +8,6 @@
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void PictureView::setImage(dm::Image picture) {
