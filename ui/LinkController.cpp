@@ -34,24 +34,9 @@ constexpr int pauseSliceMilliseconds = 10;
 // The progress text changes every this many characters (and at the end).
 constexpr std::size_t progressStep = 32;
 
-} // namespace
-
-LinkController::LinkController(TImageForm& form)
-    : form_(form), port_(std::make_unique<dm::QtSerialPort>(static_cast<dm::PortLamps*>(this))),
-      transfers_(*port_, *this) {
-    connectionLed_ = replaceLamp(form_.ComLed1, static_cast<int>(ComLed::Kind::Red));
-    receiveLed_ = replaceLamp(form_.RxLed, static_cast<int>(ComLed::Kind::Yellow));
-    sendLed_ = replaceLamp(form_.TxLed, static_cast<int>(ComLed::Kind::Green));
-}
-
-LinkController::~LinkController() {
-    // The lamps may already be gone with the window; the port must not reach them.
-    connectionLed_ = receiveLed_ = sendLed_ = nullptr;
-    port_.reset();
-}
-
-ComLed* LinkController::replaceLamp(QWidget*& place, int kind) {
-    auto* lamp = new ComLed(static_cast<ComLed::Kind>(kind), place->parentWidget());
+// The window lays out a place for each lamp; the lamp takes its place and name.
+ComLed* replaceLamp(QWidget*& place, ComLed::Kind kind) {
+    auto* lamp = new ComLed(kind, place->parentWidget());
     lamp->setGeometry(place->geometry());
     lamp->setObjectName(place->objectName());
     lamp->setAccessibleName(place->accessibleName());
@@ -60,6 +45,22 @@ ComLed* LinkController::replaceLamp(QWidget*& place, int kind) {
     delete place;
     place = lamp;
     return lamp;
+}
+
+} // namespace
+
+LinkController::LinkController(TImageForm& form)
+    : form_(form), port_(std::make_unique<dm::QtSerialPort>(static_cast<dm::PortLamps*>(this))),
+      transfers_(*port_, *this) {
+    connectionLed_ = replaceLamp(form_.ComLed1, ComLed::Kind::Red);
+    receiveLed_ = replaceLamp(form_.RxLed, ComLed::Kind::Yellow);
+    sendLed_ = replaceLamp(form_.TxLed, ComLed::Kind::Green);
+}
+
+LinkController::~LinkController() {
+    // The port closes here, while the window is being torn down: leave its lamps alone.
+    connectionLed_ = receiveLed_ = sendLed_ = nullptr;
+    port_.reset();
 }
 
 void LinkController::refuseWhileSending() const {
@@ -161,11 +162,9 @@ std::string LinkController::chrDelayText() {
 
 void LinkController::sendingStarted(bool hourglass) {
     stopRequested_ = false;
-    for (QWidget* control :
-         {static_cast<QWidget*>(form_.btnComSetup), static_cast<QWidget*>(form_.btnComOpen),
-          static_cast<QWidget*>(form_.btnCommSave), static_cast<QWidget*>(form_.Button3),
-          static_cast<QWidget*>(form_.btnWrLCD), static_cast<QWidget*>(form_.btnEepSave),
-          static_cast<QWidget*>(form_.btnEepReead)}) {
+    for (QPushButton* control :
+         {form_.btnComSetup, form_.btnComOpen, form_.btnCommSave, form_.Button3, form_.btnWrLCD,
+          form_.btnEepSave, form_.btnEepReead}) {
         heldOff_.emplace_back(control, control->isEnabled());
         control->setEnabled(false);
     }

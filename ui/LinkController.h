@@ -48,7 +48,6 @@ protected:
 private:
     dm::FrameInputs frameInputs() const;
     void refuseWhileSending() const;
-    ComLed* replaceLamp(QWidget*& place, int kind);
 
     // dm::TransferView
     void showMessage(const std::string& text) override;
