@@ -29,7 +29,10 @@ protected:
         static int argc = 1;
         static char name[] = "editor_test";
         static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
+        // Left to the end of the process: Qt's own clean-up at exit runs
+        // after the statics of its libraries are gone.
+        static auto* application = new QApplication(argc, argv);
+        (void)application;
     }
 
     void SetUp() override {
