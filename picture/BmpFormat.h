@@ -39,6 +39,15 @@ inline bool isUsableMask(std::uint32_t mask) {
     return (run & (run + 1)) == 0;
 }
 
+// Masks that a 16 or 32-bit picture can use: each usable, no bit shared, none
+// outside the pixel.
+inline bool areUsableMasks(std::uint32_t r, std::uint32_t g, std::uint32_t b, int bitCount) {
+    const std::uint64_t all = std::uint64_t{r} | g | b;
+    const std::uint64_t sum = std::uint64_t{r} + g + b;
+    return isUsableMask(r) && isUsableMask(g) && isUsableMask(b) && all == sum &&
+           all >> bitCount == 0;
+}
+
 // One colour channel of a 16 or 32-bit pixel, scaled between its field width and 8 bits.
 class Channel {
 public:

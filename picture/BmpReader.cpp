@@ -103,15 +103,9 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
         const std::size_t at = kFileHeaderSize + 40;
         if (bytes.size() < at + 12)
             cutShort();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             h.masks[i] = le32(&bytes[at + 4 * i]);
-            if (!isUsableMask(h.masks[i]))
-                notValid();
-        }
-        // Channels share no bit and lie inside the pixel.
-        const std::uint64_t all = std::uint64_t{h.masks[0]} | h.masks[1] | h.masks[2];
-        const std::uint64_t sum = std::uint64_t{h.masks[0]} + h.masks[1] + h.masks[2];
-        if (all != sum || all >> bits != 0)
+        if (!areUsableMasks(h.masks[0], h.masks[1], h.masks[2], bits))
             notValid();
     }
     return h;

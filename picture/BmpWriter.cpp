@@ -45,8 +45,8 @@ PictureForm writtenForm(const PictureForm& own) {
     if (f.compression == Compression::None)
         keep = indexed ? !f.palette.empty() : f.bitCount == 24 || masked;
     else if (f.compression == Compression::BitFields)
-        keep = masked && f.header != Header::Os2 && isUsableMask(f.redMask) &&
-               isUsableMask(f.greenMask) && isUsableMask(f.blueMask);
+        keep = masked && f.header != Header::Os2 &&
+               areUsableMasks(f.redMask, f.greenMask, f.blueMask, f.bitCount);
     if (keep && f.header == Header::Os2 && masked)
         f.header = Header::Info40; // the OS/2 header knows no 16 or 32 bits
     if (!keep) {

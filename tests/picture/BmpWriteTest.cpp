@@ -87,6 +87,11 @@ TEST(WriteBmp, FormsThatCannotBeWrittenAsTheyStandBecome24Bits) {
              f.bitCount = 16, f.compression = Compression::BitFields, f.redMask = 0x5;
          }),
          Header::Info108, 24},
+        {"overlapping masks", with([](PictureForm& f) {
+             f.bitCount = 32, f.compression = Compression::BitFields, f.redMask = 0xFF00,
+             f.greenMask = 0xFFF0, f.blueMask = 0xF;
+         }),
+         Header::Info108, 24},
         {"no such depth", with([](PictureForm& f) { f.bitCount = 2; }), Header::Info108, 24},
         {"new picture", PictureForm{}, Header::Info40, 24},
         {"32 bits in an OS/2 header",
