@@ -191,15 +191,18 @@ TEST_F(WindowTest, MenuItemsClickTheirButtons) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(WindowTest, AboutBoxStaysNonModalAndOkHidesIt) {
+TEST_F(WindowTest, SecondaryWindowsDoNotBlockAndOkHidesTheAboutBox) {
     form->btnAbout->click();
     ASSERT_TRUE(form->AboutBox->isVisible());
     EXPECT_FALSE(form->AboutBox->isModal());
     EXPECT_EQ(form->AboutBox->windowTitle(), "About");
     form->btnAbout->click();
     EXPECT_TRUE(form->AboutBox->isVisible());
-    form->btnOpen->setEnabled(true);
-    EXPECT_TRUE(form->isEnabled());
+    form->btnBMPNew->click();
+    EXPECT_TRUE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->NewBmp->isModal());
+    // Nothing blocks the main window meanwhile.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     form->AboutBox->OKButton->click();
     EXPECT_FALSE(form->AboutBox->isVisible());
     EXPECT_TRUE(form->isVisible());
