@@ -70,6 +70,10 @@ public:
     // Fills the region round the last press up to pixels of the ink colour.
     void floodFillAtLastClick(Canvas& canvas, BrushButton down, bool inkChecked) const;
 
+    // The picture was replaced: a selection frame went with the old one, so
+    // there is nothing left to erase. The tool and the drag's corners stay.
+    void pictureReplaced() { selectionVisible_ = false; }
+
     // Arms the text tool; false when it already was.
     bool armText();
 

@@ -28,6 +28,7 @@ void EditorController::repaintChanged() {
 
 void EditorController::pictureReplaced() {
     canvas_ = std::make_unique<dm::Canvas>(form_.Image1->image());
+    tools_.pictureReplaced();
 }
 
 void EditorController::toolButtonClicked(QToolButton* sender) {

@@ -287,6 +287,16 @@ TEST_F(EditorTest, ANewPictureComesWithAFreshCanvas) {
     EXPECT_EQ(at(20, 2), dm::kBlack);
 }
 
+TEST_F(EditorTest, ASelectionFrameGoesWithThePictureItWasDrawnOn) {
+    form->EditSelect->click();
+    drag({5, 5}, {20, 20});
+    form->Image1->setImage(dm::Image(40, 30));
+    const dm::Image fresh = picture();
+    form->LineButton->click();
+    EXPECT_EQ(picture(), fresh);
+    EXPECT_EQ(form->editor().selectionRect(), (dm::Rect{5, 5, 20, 20}));
+}
+
 TEST_F(EditorTest, PositionsAreUsedUnscaledWhileStretched) {
     form->Image1->setStretch(true);
     form->Image1->resize(512, 256);
