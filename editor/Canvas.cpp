@@ -356,17 +356,29 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y) {
     }
 }
 
+namespace {
+
+// Corners far beyond any picture are pulled in, so box sizes stay within
+// 32 bits; what is visible of such a figure is its straight sides.
+Rect figureBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    static constexpr std::int32_t kFar = 1 << 29;
+    auto near = [](std::int32_t v) { return std::clamp(v, -kFar, kFar); };
+    return boxOf({near(x1), near(y1)}, {near(x2), near(y2)});
+}
+
+} // namespace
+
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    drawFigure(Shape::Rectangle, boxOf({x1, y1}, {x2, y2}), 0, 0);
+    drawFigure(Shape::Rectangle, figureBox(x1, y1, x2, y2), 0, 0);
 }
 
 void Canvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    drawFigure(Shape::Ellipse, boxOf({x1, y1}, {x2, y2}), 0, 0);
+    drawFigure(Shape::Ellipse, figureBox(x1, y1, x2, y2), 0, 0);
 }
 
 void Canvas::roundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                        std::int32_t w, std::int32_t h) {
-    const Rect box = boxOf({x1, y1}, {x2, y2});
+    const Rect box = figureBox(x1, y1, x2, y2);
     const std::int32_t cw =
         static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(std::int64_t{w}), box.width()));
     const std::int32_t ch = static_cast<std::int32_t>(

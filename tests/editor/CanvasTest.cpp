@@ -96,6 +96,19 @@ TEST(CanvasTest, LinesFarOutsideThePictureAreClipped) {
     EXPECT_EQ(changed(image).size(), 10u + 27u);
 }
 
+TEST(CanvasTest, FiguresWithFarCornersShowTheirSidesInThePicture) {
+    Image image(10, 10);
+    Canvas c(image);
+    c.setBrushStyle(BrushStyle::Clear);
+    c.rectangle(INT32_MIN, 3, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(image.pixel(0, 3), kBlack);
+    EXPECT_EQ(image.pixel(9, 3), kBlack);
+    EXPECT_EQ(image.pixel(5, 4), kWhite);
+    c.ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    c.roundRect(INT32_MAX, 5, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+    EXPECT_EQ(image.pixel(5, 5), kBlack);
+}
+
 TEST(CanvasTest, RectangleCoversTheBoxWhicheverCornerComesFirst) {
     Image a(30, 20);
     Canvas ca(a);
