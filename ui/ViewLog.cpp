@@ -17,7 +17,8 @@ namespace {
 constexpr int kClientWidth = 358;
 constexpr int kClientHeight = 428;
 
-// The long time format names the time zone on most systems; the log never did.
+// The long time format names the time zone on many systems; a log line shows
+// the clock time alone.
 QString withoutTimeZone(const QString& format) {
     QString out;
     bool quoted = false;
