@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) {
@@ -42,10 +46,35 @@ void QtDialogs::showError(QWidget* parent, const QString& text) {
 
 std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title,
                                                const QString& filter, const QString& initial) {
-    const QString name = QFileDialog::getOpenFileName(parent, title, initial, filter);
-    if (name.isEmpty())
+    // Qt's own dialog, so the picture under the cursor can be shown beside the list.
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QFileInfo start(initial);
+    if (start.isDir()) {
+        dialog.setDirectory(initial);
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& file) {
+                         QImageReader reader(file);
+                         const QSize size = reader.size();
+                         if (size.isValid() && (size.width() > 160 || size.height() > 160))
+                             reader.setScaledSize(size.scaled(160, 160, Qt::KeepAspectRatio));
+                         const QImage image = reader.read();
+                         preview->setPixmap(QPixmap::fromImage(image));
+                     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return name;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& title,
