@@ -164,7 +164,6 @@ private:
     std::vector<std::pair<std::int32_t, std::int32_t>> inside_;
     std::vector<Point> ordered_;
     std::vector<std::pair<double, std::size_t>> keys_;
-    std::vector<std::uint8_t> fillSeen_;
 };
 
 } // namespace dm

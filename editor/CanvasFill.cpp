@@ -70,9 +70,10 @@ void Canvas::floodFill(std::int32_t x, std::int32_t y, Color border) {
         scanFill<false>(x, y, border, nullptr);
         return;
     }
-    fillSeen_.assign(
+    // Marks for a fill are not kept: fills are rare and the marks as large as the picture.
+    std::vector<std::uint8_t> seen(
         static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()), 0);
-    scanFill<true>(x, y, border, fillSeen_.data());
+    scanFill<true>(x, y, border, seen.data());
 }
 
 // Scanline fill with an explicit stack of seeds, so no picture is too large
