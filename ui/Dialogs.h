@@ -16,8 +16,8 @@ public:
 
     virtual ~Dialogs() = default;
 
-    // Confirmation with Yes, No and Cancel, Yes the default; Escape or closing
-    // the box answers Cancel.
+    // Confirmation titled "Confirm" with Yes, No and Cancel, Yes the default;
+    // Escape or closing the box answers Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // Confirmation with Yes and No under the given title; Escape answers No.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
