@@ -76,7 +76,7 @@ void Canvas::floodFill(std::int32_t x, std::int32_t y, Color border) {
     scanFill<true>(x, y, border, seen.data());
 }
 
-// Scanline fill with an explicit stack of seeds, so no picture is too large
+// Scanline fill with an explicit stack of starting points, so no picture is too large
 // for it. Without marks a pixel is open when it is not of the border colour.
 template <bool Marked>
 void Canvas::scanFill(std::int32_t x, std::int32_t y, Color border, std::uint8_t* seen) {

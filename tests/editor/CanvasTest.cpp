@@ -23,9 +23,9 @@ Pixels changed(const Image& image, Color background = kWhite) {
     return out;
 }
 
-Image noise(std::int32_t w, std::int32_t h, unsigned seedValue) {
+Image noise(std::int32_t w, std::int32_t h, unsigned start) {
     Image image(w, h);
-    std::mt19937 gen(seedValue);
+    std::mt19937 gen(start);
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x)
             image.setPixel(x, y, gen() & 0xFFFFFF);
