@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <filesystem>
 
@@ -53,7 +54,11 @@ public:
 
     std::vector<std::string> lines() const override {
         std::vector<std::string> out;
-        const QString text = memo_.toPlainText();
+        // toPlainText() would turn no-break spaces into blanks and so change
+        // a loaded log at its next save.
+        QString text = memo_.document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
         if (text.isEmpty())
             return out;
         for (const QString& line : text.split(QLatin1Char('\n')))

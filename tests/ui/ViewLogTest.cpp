@@ -84,11 +84,14 @@ TEST_F(ViewLogTest, StartsHiddenWithTheTitleLine) {
     EXPECT_FALSE(fs::exists(logPath()));
 }
 
-TEST_F(ViewLogTest, LoadReplacesTheTitleLine) {
-    writeFile(logPath(), "old log\r\nnote \xB0\r\n");
+TEST_F(ViewLogTest, LoadReplacesTheTitleLineAndSavesItBackUnchanged) {
+    const std::string text = "old log\r\nnote \xB0\xA0\r\n\r\nlast\r\n";
+    writeFile(logPath(), text);
     TEepromLog& log = makeLog();
     log.loadLog();
-    EXPECT_EQ(log.memLog->toPlainText(), QString::fromUtf8("old log\nnote \xC2\xB0"));
+    EXPECT_EQ(log.memLog->toPlainText(), QString::fromUtf8("old log\nnote \xC2\xB0 \n\nlast"));
+    log.btnLogExit->click();
+    EXPECT_EQ(fileText(logPath()), text);
 }
 
 TEST_F(ViewLogTest, UnreadableFileKeepsTheTitleLine) {
