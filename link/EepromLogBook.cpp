@@ -26,8 +26,11 @@ std::optional<std::string> readLogFile(const std::string& path) {
             return std::nullopt;
         failToRead(path, std::strerror(errno));
     }
+    // Reading a pipe or a device would hang the start-up.
     if (S_ISDIR(info.st_mode))
         failToRead(path, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        failToRead(path, "It is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         failToRead(path, std::strerror(errno));
