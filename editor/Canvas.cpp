@@ -78,17 +78,19 @@ bool hatchAt(BrushStyle style, std::int32_t x, std::int32_t y) {
     }
 }
 
-// Columns [x0, x1) of row y inside the ellipse inscribed in box. The row is
-// measured at its point nearest the centre line, so the middle rows reach
-// both sides of the box; every row of the box keeps its middle pixel(s).
+// Columns [x0, x1) of row y inside the ellipse inscribed in box: the pixels
+// whose centres lie inside, measured at the row's centre. The width is
+// scaled so the middle row (or pair of rows) spans the whole box, and every
+// row keeps its middle pixel (or pair), so the ellipse touches all four sides.
 std::pair<std::int32_t, std::int32_t> ellipseRow(const Rect& box, std::int32_t y) {
     const double w = box.width();
     const double h = box.height();
     const double cx = box.left + w / 2.0;
     const double cy = box.top + h / 2.0;
-    const double nearest = std::clamp(cy, double(y), double(y) + 1.0);
-    const double t = (nearest - cy) / (h / 2.0);
-    const double half = (w / 2.0) * std::sqrt(std::max(0.0, 1.0 - t * t));
+    const double t = (y + 0.5 - cy) / (h / 2.0);
+    const double middle = box.height() % 2 == 1 ? 0.0 : 1.0 / h;
+    const double half = std::min(
+        w / 2.0, (w / 2.0) * std::sqrt(std::max(0.0, 1.0 - t * t) / (1.0 - middle * middle)));
     auto x0 = static_cast<std::int32_t>(std::ceil(cx - half - 0.5));
     auto x1 = static_cast<std::int32_t>(std::floor(cx + half - 0.5)) + 1;
     const std::int32_t core = box.width() % 2 == 1 ? 1 : 2;

@@ -148,7 +148,7 @@ TEST(CanvasTest, EmptyBoxesDrawNothing) {
 
 TEST(CanvasTest, EllipseTouchesEverySideOfItsBoxAndIsSymmetric) {
     for (const Rect box : {Rect{2, 3, 22, 13}, Rect{1, 1, 4, 20}, Rect{0, 0, 25, 25},
-                           Rect{5, 5, 7, 7}, Rect{3, 3, 30, 5}}) {
+                           Rect{5, 5, 7, 7}, Rect{3, 3, 30, 5}, Rect{0, 0, 5, 5}}) {
         Image image(32, 32);
         Canvas c(image);
         c.ellipse(box.left, box.top, box.right, box.bottom);
@@ -164,6 +164,11 @@ TEST(CanvasTest, EllipseTouchesEverySideOfItsBoxAndIsSymmetric) {
         EXPECT_EQ(maxX, box.right - 1);
         EXPECT_EQ(minY, box.top);
         EXPECT_EQ(maxY, box.bottom - 1);
+        if (box.width() >= 4 && box.height() >= 4) {
+            // Round, not a box with its corners painted.
+            EXPECT_FALSE(p.count({box.left, box.top}));
+            EXPECT_FALSE(p.count({box.right - 1, box.bottom - 1}));
+        }
     }
 }
 
