@@ -30,7 +30,8 @@ dm::GlyphRun QtGlyphSource::render(const dm::Font& font, const std::string& utf8
     const QString text = QString::fromStdString(utf8Text);
     const QFontMetrics metrics(q);
     dm::GlyphRun run;
-    run.width = metrics.horizontalAdvance(text);
+    // Italic glyphs may reach past the advance; their ink is kept.
+    run.width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
     run.height = metrics.height();
     if (run.width <= 0 || run.height <= 0)
         return {};
