@@ -89,9 +89,12 @@ public:
     explicit NearestIndex(const std::vector<Color>& palette) : palette_(palette) {}
 
     std::uint8_t operator()(Color c) {
+        if (c == last_.color && last_.used)
+            return last_.index;
         Slot& s = cache_[(c ^ (c >> 11) ^ (c >> 19)) & (cache_.size() - 1)];
         if (!s.used || s.color != c)
             s = {c, search(c), true};
+        last_ = s;
         return s.index;
     }
 
@@ -120,6 +123,7 @@ private:
 
     const std::vector<Color>& palette_;
     std::array<Slot, 4096> cache_{};
+    Slot last_;
 };
 
 void writeRow(const Color* src, std::uint8_t* dst, std::int32_t width, const PictureForm& f,
