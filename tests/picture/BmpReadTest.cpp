@@ -59,7 +59,7 @@ const Image& threeByTwo565() {
 struct ReadCase {
     const char* name;
     BmpSpec spec;
-    const Image* want;
+    Image want;
     PictureForm form;
 };
 
@@ -87,11 +87,11 @@ std::vector<ReadCase> readCases() {
     const Image& pic = threeByTwo();
     cases.push_back({"24 bits",
                      {.width = 3, .height = 2, .pixels = rows24(false)},
-                     &pic,
+                     pic,
                      form(Header::Info40, 24)});
     cases.push_back({"24 bits top-down",
                      {.width = 3, .height = -2, .pixels = rows24(true)},
-                     &pic,
+                     pic,
                      form(Header::Info40, 24, Compression::None, {}, 0, 0, 0, true)});
     cases.push_back({"32 bits, alpha ignored",
                      {.width = 3,
@@ -99,7 +99,7 @@ std::vector<ReadCase> readCases() {
                       .bitCount = 32,
                       .pixels = {255, 255, 255, 0xFF, 0, 0,   0, 0x80, 128, 128, 128, 0,
                                  0,   0,   255, 0,    0, 255, 0, 0xFF, 255, 0,   0,   0}},
-                     &pic,
+                     pic,
                      form(Header::Info40, 32)});
     cases.push_back({"32 bits with masks for R G B A byte order",
                      {.width = 3,
@@ -109,7 +109,7 @@ std::vector<ReadCase> readCases() {
                       .masks = {0xFF, 0xFF00, 0xFF0000},
                       .pixels = {255, 255, 255, 9, 0, 0,   0, 9, 128, 128, 128, 9,
                                  255, 0,   0,   9, 0, 255, 0, 9, 0,   0,   255, 9}},
-                     &pic,
+                     pic,
                      form(Header::Info40, 32, Compression::BitFields, {}, 0xFF, 0xFF00, 0xFF0000)});
     cases.push_back(
         {"16 bits, 5-5-5 without masks",
@@ -117,27 +117,30 @@ std::vector<ReadCase> readCases() {
           .height = 2,
           .bitCount = 16,
           .pixels = {0xFF, 0x7F, 0, 0, 0x10, 0x42, 0, 0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0}},
-         nullptr,
+         picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, rgb(132, 132, 132)}),
          form(Header::Info40, 16)});
-    for (std::uint32_t size : {40u, 52u, 56u, 108u, 124u}) {
-        static const char* names[] = {
-            "16 bits, masks after a 40-byte header", "16 bits, masks in a 52-byte header",
-            "16 bits, masks in a 56-byte header", "16 bits, masks in a 108-byte header",
-            "16 bits, masks in a 124-byte header"};
-        const Header kinds[] = {Header::Info40, Header::Info52, Header::Info56, Header::Info108,
-                                Header::Info124};
-        const int i = size == 40 ? 0 : size == 52 ? 1 : size == 56 ? 2 : size == 108 ? 3 : 4;
-        cases.push_back({names[i],
-                         {.headerSize = size,
+    const struct {
+        std::uint32_t size;
+        Header kind;
+        const char* name;
+    } headers[] = {
+        {40, Header::Info40, "16 bits, masks after a 40-byte header"},
+        {52, Header::Info52, "16 bits, masks in a 52-byte header"},
+        {56, Header::Info56, "16 bits, masks in a 56-byte header"},
+        {108, Header::Info108, "16 bits, masks in a 108-byte header"},
+        {124, Header::Info124, "16 bits, masks in a 124-byte header"},
+    };
+    for (const auto& h : headers)
+        cases.push_back({h.name,
+                         {.headerSize = h.size,
                           .width = 3,
                           .height = 2,
                           .bitCount = 16,
                           .compression = 3,
                           .masks = {0xF800, 0x07E0, 0x001F},
                           .pixels = rows565()},
-                         &threeByTwo565(),
-                         form(kinds[i], 16, Compression::BitFields, {}, 0xF800, 0x07E0, 0x1F)});
-    }
+                         threeByTwo565(),
+                         form(h.kind, 16, Compression::BitFields, {}, 0xF800, 0x07E0, 0x1F)});
     cases.push_back({"8 bits with a table",
                      {.width = 3,
                       .height = 2,
@@ -145,7 +148,7 @@ std::vector<ReadCase> readCases() {
                       .colorsUsed = 6,
                       .palette = kStored6,
                       .pixels = {3, 4, 5, 0, 0, 1, 2, 0}},
-                     &pic,
+                     pic,
                      form(Header::Info40, 8, Compression::None, kColors6)});
     cases.push_back({"4 bits with a table",
                      {.width = 3,
@@ -154,7 +157,7 @@ std::vector<ReadCase> readCases() {
                       .colorsUsed = 6,
                       .palette = kStored6,
                       .pixels = {0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0}},
-                     &pic,
+                     pic,
                      form(Header::Info40, 4, Compression::None, kColors6)});
     cases.push_back({"8 bits, OS/2 header with three-byte table entries",
                      {.headerSize = 12,
@@ -163,16 +166,15 @@ std::vector<ReadCase> readCases() {
                       .bitCount = 8,
                       .palette = kStored6,
                       .pixels = {3, 4, 5, 0, 0, 1, 2, 0}},
-                     &pic,
+                     pic,
                      form(Header::Os2, 8, Compression::None, kColors6)});
     return cases;
 }
 
 TEST(ReadBmp, ReadsEveryDepthHeaderAndRowOrder) {
-    const Image grey555 = picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, rgb(132, 132, 132)});
     for (const ReadCase& c : readCases()) {
         const Image image = readBmp(bmpBytes(c.spec));
-        EXPECT_TRUE(samePixels(image, c.want ? *c.want : grey555)) << c.name;
+        EXPECT_TRUE(samePixels(image, c.want)) << c.name;
         EXPECT_EQ(image.form(), c.form) << c.name;
     }
 }
