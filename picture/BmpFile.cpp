@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -100,7 +101,16 @@ void writeBmpFile(const Image& image, const std::string& path) {
     };
     // Written beside the target and renamed over it once complete, so a full
     // disk or a failing device never leaves half a picture in place of the old one.
-    std::string temp = path + ".XXXXXX";
+    // A symbolic link stays a link: the file it points to is the one replaced.
+    std::string target = path;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         // A folder that takes no new names may still hold a writable file.
@@ -114,13 +124,13 @@ void writeBmpFile(const Image& image, const std::string& path) {
     }
     struct stat old {};
     const mode_t mode =
-        ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~currentUmask();
+        ::stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~currentUmask();
     int error = ::fchmod(fd, mode) != 0 ? errno : 0;
     if (error == 0)
         error = writeAll(fd, bytes);
     else
         ::close(fd);
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());

@@ -225,6 +225,17 @@ TEST(ReadBmp, IndexPastAShortTableIsBlackAndStaysSo) {
     EXPECT_TRUE(samePixels(readBmp(writeBmp(image)), image));
 }
 
+TEST(ReadBmp, NoPixelOffsetMeansRightAfterTheTable) {
+    Bytes bytes = bmpBytes({.width = 3,
+                            .height = 2,
+                            .bitCount = 8,
+                            .colorsUsed = 6,
+                            .palette = kStored6,
+                            .pixels = {3, 4, 5, 0, 0, 1, 2, 0}});
+    test::set32(bytes, 10, 0);
+    EXPECT_TRUE(samePixels(readBmp(bytes), threeByTwo()));
+}
+
 TEST(ReadBmp, LastRowMayLackItsPadding) {
     Bytes bytes = bmpBytes({.width = 3, .height = 2, .pixels = rows24(false)});
     bytes.resize(bytes.size() - 3);

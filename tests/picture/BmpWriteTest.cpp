@@ -153,6 +153,18 @@ TEST_F(BmpFiles, ReplacesAFileKeepingItsModeAndNothingElseBehind) {
               1);
 }
 
+TEST_F(BmpFiles, SavingThroughALinkReplacesTheFileItPointsTo) {
+    const std::string target = path("real.bmp");
+    const std::string link = path("link.bmp");
+    writeBmpFile(Image(1, 1, kBlack), target);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+    const Image saved = picture(2, 1, {kWhite, kBlack});
+    writeBmpFile(saved, link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(samePixels(readBmpFile(target), saved));
+}
+
 TEST_F(BmpFiles, FailuresNameTheFileAndTheReason) {
     const std::string missing = path("nowhere/pic.bmp");
     EXPECT_EQ(messageOf([&] { readBmpFile(missing); }),
