@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr int kClientWidth = 648;
-constexpr int kClientHeight = 569;
-constexpr int kStatusHeight = 19;
-
 const QColor kShadowGrey(128, 128, 128);
 const QColor kNavy(0, 0, 128);
 

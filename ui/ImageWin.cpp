@@ -7,11 +7,11 @@
 #include "ui/EditorController.h"
 #include "ui/LinkController.h"
 #include "ui/NewBmpDlg.h"
-#include "ui/ViewLog.h"
 #include "ui/OutputFormat.h"
 #include "ui/PasteBox.h"
 #include "ui/PasteController.h"
 #include "ui/PictureView.h"
+#include "ui/ViewLog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int kClientWidth = 648;
-constexpr int kClientHeight = 569;
 // Room kept right of and below a picture area that has grown past the client area.
 constexpr int kScrollMargin = 8;
 
@@ -396,7 +394,9 @@ void TImageForm::setPanelSize(int width, int height) {
         bevel->setGeometry(1, 1, std::max(width - 2, 0), std::max(height - 2, 0));
     Image1->setGeometry(2, 2, std::max(width - 4, 0), std::max(height - 4, 0));
     const QRect panel = Panel1->geometry();
-    Client->resize(
-        std::max(kClientWidth, panel.right() + 1 + kScrollMargin),
-        std::max(ClientScroll->viewport()->height(), panel.bottom() + 1 + kScrollMargin));
+    // Measured against the room without scroll bars: the viewport shrinks while
+    // they show, and a client sized to that would leave a strip uncovered once
+    // they go.
+    Client->resize(std::max(kClientWidth, panel.right() + 1 + kScrollMargin),
+                   std::max(kClientHeight - kStatusHeight, panel.bottom() + 1 + kScrollMargin));
 }

@@ -40,6 +40,11 @@ class TNewBmp;
 class TImageForm : public QMainWindow {
     Q_OBJECT
 public:
+    // The client area below the menu bar; the status bar takes its foot.
+    static constexpr int kClientWidth = 648;
+    static constexpr int kClientHeight = 569;
+    static constexpr int kStatusHeight = 19;
+
     explicit TImageForm(Dialogs& dialogs, QWidget* parent = nullptr);
     ~TImageForm() override;
 

@@ -292,6 +292,9 @@ TEST_F(DocumentTest, ALargePictureAreaMakesTheClientAreaScroll) {
     form->btnZoom->click();
     QApplication::processEvents();
     EXPECT_EQ(form->ClientScroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->ClientScroll->verticalScrollBar()->maximum(), 0);
+    // The grey client area fills the whole room again once the bars are gone.
+    EXPECT_EQ(form->Client->size(), form->ClientScroll->viewport()->size());
 }
 
 } // namespace
