@@ -91,27 +91,34 @@ void Transfers::resizeAndReopen(std::size_t length) {
 }
 
 bool Transfers::send(const std::string& message, Pacing pacing, int delay, bool hourglass) {
-    SendingScope scope(view_, hourglass);
     const std::size_t total = message.size();
-    if (pacing == Pacing::Whole) {
-        const std::size_t sent = port_.write(message);
-        if (sent < total)
-            throw Error(timedOut(port_.port(), sent, total));
-        return view_.progress(total, total);
-    }
-    for (std::size_t i = 0; i < total; ++i) {
-        if (port_.write(std::string_view(message).substr(i, 1)) != 1)
-            throw Error(timedOut(port_.port(), i, total));
-        if (delay > 0)
-            view_.pause(delay);
-        else
-            std::this_thread::yield();
-        if (!view_.progress(i + 1, total) && i + 1 < total) {
-            view_.showMessage("Transfer stopped: " + countText(i + 1, total));
-            return false;
+    std::size_t sent = 0;
+    {
+        SendingScope scope(view_, hourglass);
+        if (pacing == Pacing::Whole) {
+            sent = port_.write(message);
+            if (sent < total)
+                throw Error(timedOut(port_.port(), sent, total));
+            view_.progress(total, total);
+            return true;
+        }
+        while (sent < total) {
+            if (port_.write(std::string_view(message).substr(sent, 1)) != 1)
+                throw Error(timedOut(port_.port(), sent, total));
+            ++sent;
+            if (delay > 0)
+                view_.pause(delay);
+            else
+                std::this_thread::yield();
+            if (!view_.progress(sent, total) && sent < total)
+                break;
         }
     }
-    return true;
+    if (sent == total)
+        return true;
+    // Shown once the hourglass is gone and the window is the user's again.
+    view_.showMessage("Transfer stopped: " + countText(sent, total));
+    return false;
 }
 
 std::optional<std::string> Transfers::pictureMessage(const FrameBuilder& buildFrame,

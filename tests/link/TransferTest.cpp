@@ -67,7 +67,10 @@ public:
     std::size_t stopAfter = std::string::npos;
     std::function<void(std::size_t)> onProgress;
 
-    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text) override {
+        EXPECT_FALSE(busy) << "message box under the hourglass: " << text;
+        messages.push_back(text);
+    }
     void setOutBuff(std::size_t length) override { outBuff = std::to_string(length); }
     std::string chrDelayText() override { return chrDelay; }
     void sendingStarted(bool withHourglass) override {
