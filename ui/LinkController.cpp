@@ -124,7 +124,9 @@ void LinkController::writeLcd() {
 }
 
 void LinkController::writeEeprom() {
-    const dm::ConversionState& state = form_.state().Conversion;
+    // The window stays live while the picture goes out; a conversion run
+    // meanwhile must not change what the entry says was stored.
+    const dm::ConversionState state = form_.state().Conversion;
     dm::EepromWriteFrame frame;
     transfers_.writeEeprom(
         [&] {
@@ -179,8 +181,9 @@ void LinkController::sendingEnded() {
         QApplication::restoreOverrideCursor();
     hourglass_ = false;
     qApp->removeEventFilter(this);
+    // A conversion that ended meanwhile has enabled the picture transfers.
     for (const auto& [control, enabled] : heldOff_)
-        control->setEnabled(enabled);
+        control->setEnabled(enabled || control->isEnabled());
     heldOff_.clear();
     form_.StatusPanel1->clear();
 }

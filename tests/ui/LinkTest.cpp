@@ -28,8 +28,10 @@ namespace {
 class CountingLog final : public dm::EepromLogSink {
 public:
     std::vector<dm::EepromWriteFrame> entries;
-    void appendEntry(const dm::ConversionState&, const dm::EepromWriteFrame& frame) override {
+    std::vector<std::string> pictures;
+    void appendEntry(const dm::ConversionState& state, const dm::EepromWriteFrame& frame) override {
         entries.push_back(frame);
+        pictures.push_back(state.convertedPath);
     }
 };
 
@@ -317,6 +319,35 @@ TEST_F(LinkTest, XoffPastTheTimeOutEndsTheEepromWriteWithAnErrorAndNoLog) {
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form->btnEepSave->isEnabled());
+}
+
+TEST_F(LinkTest, WorkDoneInTheWindowWhileSendingOutlastsTheTransfer) {
+    convert128x64();
+    const std::string sent = form->state().Conversion.convertedPath;
+    usePort(controller.path());
+    form->btnComOpen->click();
+    QTimer::singleShot(0, form.get(), [&] {
+        dm::ConversionState& state = form->state().Conversion;
+        state.convertedPath = (dir_ / "other.bmp").string();
+        state.convWidth = 8;
+    });
+    form->btnEepSave->click();
+    ASSERT_EQ(log.pictures, std::vector<std::string>{sent});
+    EXPECT_EQ(form->state().Conversion.convWidth, 8);
+
+    // The first conversion may end while "EepToL&cd" sends.
+    form->btnWrLCD->setEnabled(false);
+    form->btnEepSave->setEnabled(false);
+    form->edLcdX->setText("1");
+    form->edLcdY->setText("1");
+    QTimer::singleShot(0, form.get(), [&] {
+        form->btnWrLCD->setEnabled(true);
+        form->btnEepSave->setEnabled(true);
+    });
+    form->btnEepReead->click();
+    EXPECT_TRUE(form->btnWrLCD->isEnabled());
+    EXPECT_TRUE(form->btnEepSave->isEnabled());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
 }
 
 TEST_F(LinkTest, CharactersFromTheControllerLightTheReceiveLamp) {
