@@ -118,8 +118,11 @@ void TEepromLog::createControls() {
     Label1->adjustSize();
 
     memLog = new QPlainTextEdit(QString::fromStdString(std::string(dm::kEepromLogTitle)), this);
+    // Entry lines are longer than the memo is wide: wrap them on screen, so
+    // that one scroll bar reaches all of the log; the file keeps each line whole.
     memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     // Every control is found by its name, and by its caption without "&".
     const auto place = [](QWidget* control, const QString& name, const QString& caption,
