@@ -11,6 +11,7 @@
 #include "ui/PasteBox.h"
 #include "ui/PasteController.h"
 #include "ui/PictureView.h"
+#include "ui/StartUp.h"
 #include "ui/ViewLog.h"
 
 #include <QAction>
@@ -29,19 +30,11 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 // Room kept right of and below a picture area that has grown past the client area.
 constexpr int kScrollMargin = 8;
-
-std::string startDirectory() {
-    std::string dir = std::filesystem::current_path().string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
-}
 
 } // namespace
 

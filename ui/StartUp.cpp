@@ -8,6 +8,9 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <system_error>
+
 std::unique_ptr<TImageForm> createWindows(Dialogs& dialogs) {
     auto ImageForm = std::make_unique<TImageForm>(dialogs);
     ImageForm->AboutBox = new TAboutBox(ImageForm.get());
@@ -16,4 +19,14 @@ std::unique_ptr<TImageForm> createWindows(Dialogs& dialogs) {
     ImageForm->NewBmp = new TNewBmp(*ImageForm);
     QApplication::setApplicationName(QStringLiteral("Dotmason"));
     return ImageForm;
+}
+
+std::string startDirectory() {
+    std::error_code error;
+    std::string dir = std::filesystem::current_path(error).string();
+    if (error || dir.empty())
+        return "./";
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/SecondaryWindow.h"
+#include "ui/StartUp.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -10,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
-
-#include <filesystem>
 
 namespace {
 
@@ -30,13 +29,6 @@ QString withoutTimeZone(const QString& format) {
             out += c;
     }
     return out.trimmed();
-}
-
-std::string logDirectory() {
-    std::string dir = std::filesystem::current_path().string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
 }
 
 } // namespace
@@ -145,7 +137,7 @@ void TEepromLog::createControls() {
 }
 
 void TEepromLog::FormCreate() {
-    LogDir = logDirectory();
+    LogDir = startDirectory();
     book_ = std::make_unique<dm::EepromLogBook>(*lines_, LogDir);
 }
 

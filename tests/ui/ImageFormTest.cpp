@@ -5,6 +5,7 @@
 #include "ui/AboutBox.h"
 #include "ui/NewBmpDlg.h"
 #include "ui/PictureView.h"
+#include "ui/ViewLog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -55,6 +56,20 @@ TEST_F(WindowTest, StartDirOfTheRootHasOneSlash) {
     QDir::setCurrent(QStringLiteral("/"));
     start();
     EXPECT_EQ(form->state().StartDir, "/");
+}
+
+TEST_F(WindowTest, StartedInARemovedDirectoryItRunsAndReportsTheSettingsItCannotWrite) {
+    const std::filesystem::path gone = path("gone");
+    std::filesystem::create_directory(gone);
+    QDir::setCurrent(QString::fromStdString(gone.string()));
+    std::filesystem::remove(gone);
+    start();
+    EXPECT_EQ(form->state().StartDir, "./");
+    EXPECT_EQ(form->EepromLog->LogDir, "./");
+    dialogs.yesNo.push_back(true);
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("dotmason.ini"));
 }
 
 TEST_F(WindowTest, ClientAreaIsFixedBelowTheMenuWithTheStatusBarAtItsFoot) {
