@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every fuzzer of a fuzz build for SECONDS each. The corpus grows in
 # fuzz-corpus/<fuzzer>/ at the top of the checkout; crashes land beside it.
-# The BMP fuzzer is seeded from the shared BMP suite when it is there.
+# The BMP fuzzer starts from the shared BMP suite when it is there.
 set -eu
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -26,7 +26,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
             [ -d "$shared/bmpsuite/$d" ] && set -- "$@" "$shared/bmpsuite/$d"
         done
         ;;
-    fuzz_profile) set -- "$here/seeds/profile" ;;
+    fuzz_profile) set -- "$here/starters/profile" ;;
     esac
     echo "== $name for $seconds s"
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

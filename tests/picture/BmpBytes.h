@@ -23,7 +23,7 @@ inline void set32(Bytes& b, std::size_t at, std::uint32_t v) {
         b[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
-struct BmpSpec {
+struct BmpLayout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 1;
     std::int32_t height = 1;
@@ -36,7 +36,7 @@ struct BmpSpec {
     Bytes pixels = {};                       // exactly as stored
 };
 
-inline Bytes bmpBytes(const BmpSpec& s) {
+inline Bytes bmpBytes(const BmpLayout& s) {
     Bytes b{'B', 'M'};
     put32(b, 0); // file size, patched below
     put32(b, 0);

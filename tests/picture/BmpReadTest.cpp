@@ -12,7 +12,7 @@ namespace dm {
 namespace {
 
 using test::bmpBytes;
-using test::BmpSpec;
+using test::BmpLayout;
 using test::Bytes;
 using test::picture;
 using test::samePixels;
@@ -58,7 +58,7 @@ const Image& threeByTwo565() {
 
 struct ReadCase {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     Image want;
     PictureForm form;
 };
@@ -173,7 +173,7 @@ std::vector<ReadCase> readCases() {
 
 TEST(ReadBmp, ReadsEveryDepthHeaderAndRowOrder) {
     for (const ReadCase& c : readCases()) {
-        const Image image = readBmp(bmpBytes(c.spec));
+        const Image image = readBmp(bmpBytes(c.layout));
         EXPECT_TRUE(samePixels(image, c.want)) << c.name;
         EXPECT_EQ(image.form(), c.form) << c.name;
     }
@@ -182,7 +182,7 @@ TEST(ReadBmp, ReadsEveryDepthHeaderAndRowOrder) {
 // Every stored form goes back as it came: reading what was written gives the same picture.
 TEST(WriteBmp, KeepsEveryUncompressedForm) {
     for (const ReadCase& c : readCases()) {
-        const Image image = readBmp(bmpBytes(c.spec));
+        const Image image = readBmp(bmpBytes(c.layout));
         const Image again = readBmp(writeBmp(image));
         EXPECT_TRUE(samePixels(again, image)) << c.name;
         EXPECT_EQ(again.form(), image.form()) << c.name;
@@ -193,10 +193,10 @@ TEST(WriteBmp, KeepsEveryUncompressedForm) {
 TEST(WriteBmp, WritesPlainFormsByteForByte) {
     for (const ReadCase& c : readCases()) {
         const bool plain =
-            (c.spec.headerSize == 40 || c.spec.headerSize == 12) && c.spec.bitCount != 32;
+            (c.layout.headerSize == 40 || c.layout.headerSize == 12) && c.layout.bitCount != 32;
         if (!plain)
             continue;
-        const Bytes bytes = bmpBytes(c.spec);
+        const Bytes bytes = bmpBytes(c.layout);
         EXPECT_EQ(writeBmp(readBmp(bytes)), bytes) << c.name;
     }
 }
@@ -306,9 +306,9 @@ TEST(ReadBmp, RleThatStopsBetweenCommandsEndsThePicture) {
 }
 
 TEST(ReadBmp, RefusesWhatIsNoValidBitmap) {
-    const BmpSpec good{.width = 3, .height = 2, .pixels = rows24(false)};
+    const BmpLayout good{.width = 3, .height = 2, .pixels = rows24(false)};
     const auto with = [&](auto change) {
-        BmpSpec s = good;
+        BmpLayout s = good;
         change(s);
         return bmpBytes(s);
     };
@@ -317,30 +317,30 @@ TEST(ReadBmp, RefusesWhatIsNoValidBitmap) {
         Bytes bytes;
     } cases[] = {
         {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"two planes", with([](BmpSpec& s) { s.planes = 2; })},
-        {"7 bits", with([](BmpSpec& s) { s.bitCount = 7; })},
-        {"0 bits", with([](BmpSpec& s) { s.bitCount = 0; })},
-        {"20-byte header", with([](BmpSpec& s) { s.headerSize = 20; })},
-        {"zero width", with([](BmpSpec& s) { s.width = 0; })},
-        {"negative width", with([](BmpSpec& s) { s.width = -3; })},
-        {"zero height", with([](BmpSpec& s) { s.height = 0; })},
-        {"RLE8 at 4 bits", with([](BmpSpec& s) { s.compression = 1, s.bitCount = 4; })},
-        {"RLE4 at 8 bits", with([](BmpSpec& s) { s.compression = 2, s.bitCount = 8; })},
+        {"two planes", with([](BmpLayout& s) { s.planes = 2; })},
+        {"7 bits", with([](BmpLayout& s) { s.bitCount = 7; })},
+        {"0 bits", with([](BmpLayout& s) { s.bitCount = 0; })},
+        {"20-byte header", with([](BmpLayout& s) { s.headerSize = 20; })},
+        {"zero width", with([](BmpLayout& s) { s.width = 0; })},
+        {"negative width", with([](BmpLayout& s) { s.width = -3; })},
+        {"zero height", with([](BmpLayout& s) { s.height = 0; })},
+        {"RLE8 at 4 bits", with([](BmpLayout& s) { s.compression = 1, s.bitCount = 4; })},
+        {"RLE4 at 8 bits", with([](BmpLayout& s) { s.compression = 2, s.bitCount = 8; })},
         {"RLE stored top-down",
-         with([](BmpSpec& s) { s.compression = 1, s.bitCount = 8, s.height = -2; })},
-        {"JPEG inside", with([](BmpSpec& s) { s.compression = 4; })},
-        {"masks at 24 bits", with([](BmpSpec& s) {
+         with([](BmpLayout& s) { s.compression = 1, s.bitCount = 8, s.height = -2; })},
+        {"JPEG inside", with([](BmpLayout& s) { s.compression = 4; })},
+        {"masks at 24 bits", with([](BmpLayout& s) {
              s.compression = 3, s.masks = {0xFF0000, 0xFF00, 0xFF};
          })},
-        {"overlapping masks", with([](BmpSpec& s) {
+        {"overlapping masks", with([](BmpLayout& s) {
              s.compression = 3, s.bitCount = 16, s.masks = {0xFC00, 0x07E0, 0x001F};
          })},
-        {"mask past the pixel", with([](BmpSpec& s) {
+        {"mask past the pixel", with([](BmpLayout& s) {
              s.compression = 3, s.bitCount = 16, s.masks = {0x1F0000, 0x07E0, 0x001F};
          })},
         {"16 bits in an OS/2 header",
-         with([](BmpSpec& s) { s.headerSize = 12, s.bitCount = 16, s.pixels = Bytes(16, 0); })},
-        {"broken mask", with([](BmpSpec& s) {
+         with([](BmpLayout& s) { s.headerSize = 12, s.bitCount = 16, s.pixels = Bytes(16, 0); })},
+        {"broken mask", with([](BmpLayout& s) {
              s.compression = 3, s.bitCount = 16, s.masks = {0xF0F0, 0x0F00, 0x000F};
          })},
     };
