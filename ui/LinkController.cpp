@@ -209,8 +209,11 @@ void LinkController::pause(int milliseconds) {
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event) {
+    // A question opened meanwhile (an open dialog, a prompt) keeps its own
+    // Escape; the transfer waits behind it.
     if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !QApplication::activeModalWidget()) {
         stopRequested_ = true;
         return true;
     }

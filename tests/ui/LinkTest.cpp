@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,28 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndTheCloseAndEscapeStopsIt) {
     EXPECT_TRUE(form->btnWrLCD->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form->StatusPanel1->text().isEmpty());
+}
+
+TEST_F(LinkTest, EscapeInADialogOpenedDuringTheTransferClosesOnlyTheDialog) {
+    convert128x64();
+    usePort(controller.path());
+    form->btnComOpen->click();
+    form->edChrDelay->setText("0");
+    bool dialogClosed = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QDialog question(form.get());
+        QTimer::singleShot(2000, &question, &QDialog::accept); // should Escape not reach it
+        QTimer::singleShot(0, &question, [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&question, &escape);
+        });
+        dialogClosed = question.exec() == QDialog::Rejected;
+    });
+    form->btnEepSave->click();
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_EQ(controller.waitFor(2061, 5000).size(), 2061u);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(log.entries.size(), 1u);
 }
 
 TEST_F(LinkTest, XoffPastTheTimeOutEndsTheEepromWriteWithAnErrorAndNoLog) {
