@@ -68,7 +68,8 @@ public:
                   const QColor& color = Qt::white) {
         auto* label = place(new QLabel(text, client_), name, geometry);
         setTextColor(label, color);
-        label->setAccessibleName(text.trimmed());
+        // No fixed accessible name: a label's name is its text, which for the
+        // unit, ink, port and size labels changes while the program runs.
         return label;
     }
 
@@ -407,7 +408,6 @@ void TImageForm::createControls() {
     lblExt = b.label("lblExt", QStringLiteral("Ext"), {192, 226, 20, 13}, Qt::black);
     edExt = b.edit("edExt", QStringLiteral("bas"), {214, 223, 40, 18}, lblExt);
     lbSize = b.label("lbSize", {}, {262, 226, 303, 13}, Qt::yellow);
-    lbSize->setAccessibleName(QStringLiteral("Size"));
     lblListing =
         b.label("lblListing", QStringLiteral("Output file listing"), {16, 250, 129, 13}, Qt::black);
     Memo1 = place(new QPlainTextEdit(Client), "Memo1", {16, 264, 129, 233});

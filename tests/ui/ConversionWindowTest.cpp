@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "ui/PictureView.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,10 @@ dm::Image nineByOne() {
     picture.setPixel(0, 0, dm::kBlack);
     picture.setPixel(8, 0, dm::kBlack);
     return picture;
+}
+
+QString accessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
 class ConversionWindowTest : public WindowTest {
@@ -76,6 +81,9 @@ TEST_F(ConversionWindowTest, HorizontalSwapsTheUnitsAndUsesTheEditsAsTyped) {
     EXPECT_TRUE(form->Memo1->toPlainText().endsWith("\ndb 0x80, 0x80"));
     EXPECT_EQ(form->lblXu->text(), "BYTES");
     EXPECT_EQ(form->lblYu->text(), "BITS");
+    // Assistive tools read the units and the size as they now stand.
+    EXPECT_EQ(accessibleName(form->lblXu), "BYTES");
+    EXPECT_EQ(accessibleName(form->lbSize), form->lbSize->text());
     EXPECT_TRUE(form->state().Conversion.horizontalLayout);
     EXPECT_EQ(readFile(path("pic.eep")), "80]80]\r\n");
     EXPECT_TRUE(std::filesystem::exists(path("pic.inc")));
