@@ -13,7 +13,19 @@
 #include <QToolButton>
 
 EditorController::EditorController(TImageForm& form)
-    : form_(form), canvas_(std::make_unique<dm::Canvas>(form.Image1->image())) {}
+    : form_(form), canvas_(std::make_unique<dm::Canvas>(form.Image1->image())) {
+    // PenWidth is a scroll bar standing in for an up-down, whose upper arrow
+    // counts up; a scroll bar's upper arrow counts down, so its steps are
+    // turned round before they reach its position, and so is the wheel.
+    QScrollBar* upDown = form.PenWidth;
+    upDown->setInvertedControls(false);
+    QObject::connect(upDown, &QAbstractSlider::actionTriggered, upDown, [upDown](int action) {
+        if (action == QAbstractSlider::SliderSingleStepAdd)
+            upDown->setSliderPosition(upDown->value() - upDown->singleStep());
+        else if (action == QAbstractSlider::SliderSingleStepSub)
+            upDown->setSliderPosition(upDown->value() + upDown->singleStep());
+    });
+}
 
 EditorController::~EditorController() = default;
 

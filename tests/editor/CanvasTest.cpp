@@ -6,7 +6,9 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace dm {
 namespace {
@@ -313,6 +315,56 @@ TEST(CanvasTest, PatternGapsTakeTheBrushColourOnlyWhileItIsSolid) {
             EXPECT_GT(outlineGap, 0u);
             EXPECT_EQ(image.pixel(25, 12), solid ? 0x0000FFu : 0x808080u);
         }
+    }
+}
+
+// The lengths of the painted runs along row y, the last one left out when
+// the row ends inside it.
+std::vector<std::int32_t> inkRuns(const Image& image, std::int32_t y) {
+    std::vector<std::int32_t> runs;
+    std::int32_t run = 0;
+    for (std::int32_t x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == kBlack) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+TEST(CanvasTest, EachPenStyleRepeatsItsOwnDashesAndDots) {
+    const auto runsOf = [](PenStyle style) {
+        Image image(120, 1);
+        Canvas c(image);
+        c.setPenStyle(style);
+        c.setBrushStyle(BrushStyle::Clear);
+        c.moveTo(0, 0);
+        c.lineTo(120, 0);
+        return inkRuns(image, 0);
+    };
+    const std::vector<std::int32_t> dots = runsOf(PenStyle::Dot);
+    ASSERT_GE(dots.size(), 3u);
+    const std::int32_t dot = dots.front();
+    // Runs as letters: 'd' a dot, 'D' a dash, longer than a dot.
+    const auto shapeOf = [dot](const std::vector<std::int32_t>& runs) {
+        std::string shape;
+        for (const std::int32_t n : runs)
+            shape += n == dot ? 'd' : n > dot ? 'D' : '?';
+        return shape;
+    };
+    const std::pair<PenStyle, std::string> cases[] = {
+        {PenStyle::Dot, "d"},
+        {PenStyle::Dash, "D"},
+        {PenStyle::DashDot, "Dd"},
+        {PenStyle::DashDotDot, "Ddd"},
+    };
+    for (const auto& [style, unit] : cases) {
+        const std::string shape = shapeOf(runsOf(style));
+        ASSERT_GE(shape.size(), 2 * unit.size()) << int(style);
+        for (std::size_t i = 0; i < shape.size(); ++i)
+            EXPECT_EQ(shape[i], unit[i % unit.size()]) << int(style) << " " << shape;
     }
 }
 

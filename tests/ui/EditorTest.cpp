@@ -18,10 +18,23 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
 namespace {
+
+// Also records what the input box was opened with: caption, prompt, default.
+class EditorDialogs : public FakeDialogs {
+public:
+    QStringList inputs;
+
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& initial) override {
+        inputs << title << prompt << initial;
+        return FakeDialogs::inputText(parent, title, prompt, initial);
+    }
+};
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -87,7 +100,7 @@ protected:
 
     QTemporaryDir dir;
     QString previous;
-    FakeDialogs dialogs;
+    EditorDialogs dialogs;
     std::unique_ptr<TImageForm> form;
     Qt::MouseButtons held;
 };
@@ -180,6 +193,7 @@ TEST_F(EditorTest, TextToolArmsPlacesAndEnds) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
     dialogs.texts.push_back(QStringLiteral("Hello"));
     release({20, 30});
+    EXPECT_EQ(dialogs.inputs, (QStringList{QStringLiteral("Enter Text"), QString(), QString()}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form->editor().tools().textPlacing());
 
@@ -225,6 +239,44 @@ TEST_F(EditorTest, PenSizeAcceptsWholeNumbersFrom1To100) {
     form->EditSelect->click();
     EXPECT_EQ(form->PenSize->text(), QStringLiteral("1"));
     EXPECT_EQ(form->editor().canvas().penWidth(), 1);
+}
+
+TEST_F(EditorTest, PenWidthUpperArrowAndWheelUpCountUp) {
+    QScrollBar* upDown = form->PenWidth;
+    const auto clickAt = [upDown](QPoint p) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, QPointF(p), upDown->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                              held, Qt::NoModifier);
+            QApplication::sendEvent(upDown, &event);
+        }
+    };
+    const auto wheel = [upDown](int notches) {
+        const QPointF middle(upDown->width() / 2.0, upDown->height() / 2.0);
+        QWheelEvent event(middle, upDown->mapToGlobal(middle), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(upDown, &event);
+    };
+    const QPoint upper(upDown->width() / 2, 2);
+    const QPoint lower(upDown->width() / 2, upDown->height() - 3);
+
+    clickAt(upper);
+    clickAt(upper);
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->editor().canvas().penWidth(), 3);
+    clickAt(lower);
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("2"));
+    clickAt(lower);
+    clickAt(lower);
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("1"));
+
+    wheel(1);
+    const int up = upDown->value();
+    EXPECT_GT(up, 1);
+    EXPECT_EQ(form->editor().canvas().penWidth(), up);
+    wheel(-1);
+    EXPECT_EQ(upDown->value(), 1);
 }
 
 TEST_F(EditorTest, InkCheckBoxSetsPenAndLabel) {
