@@ -65,6 +65,12 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& t
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString& file) {
+                         // Reading a pipe or a device would wait for data that
+                         // may never come, and hold the window meanwhile.
+                         if (!QFileInfo(file).isFile()) {
+                             preview->clear();
+                             return;
+                         }
                          QImageReader reader(file);
                          const QSize size = reader.size();
                          if (size.isValid() && (size.width() > 160 || size.height() > 160))
