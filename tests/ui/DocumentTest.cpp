@@ -6,6 +6,7 @@
 #include "ui/NewBmpDlg.h"
 #include "ui/PictureView.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +28,11 @@ dm::Image blackDotPicture(int width, int height) {
     dm::Image picture(width, height);
     picture.setPixel(1, 2, dm::kBlack);
     return picture;
+}
+
+void pressKey(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
 }
 
 class DocumentTest : public WindowTest {
@@ -64,6 +70,23 @@ TEST_F(DocumentTest, NewMakesAWhitePictureOfTheTypedSize) {
     EXPECT_FALSE(form->ImageModified);
     EXPECT_FALSE(form->NewBmp->isVisible());
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
+}
+
+TEST_F(DocumentTest, NewDialogTakesEnterAsOkAndEscapeAsCancel) {
+    form->btnBMPNew->click();
+    form->NewBmp->edBmpX->setText("64");
+    form->NewBmp->edBmpY->setText("32");
+    pressKey(form->NewBmp->edBmpY, Qt::Key_Return);
+    EXPECT_EQ(form->Image1->image().width(), 64);
+    EXPECT_FALSE(form->NewBmp->isVisible());
+
+    form->btnBMPNew->click();
+    form->NewBmp->edBmpX->setText("80");
+    pressKey(form->NewBmp->edBmpX, Qt::Key_Escape);
+    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_EQ(form->Image1->image().width(), 64);
+    // Its texts stay for the next showing.
+    EXPECT_EQ(form->NewBmp->edBmpX->text(), "80");
 }
 
 TEST_F(DocumentTest, NewTrimsTheTypedName) {
