@@ -357,36 +357,38 @@ void TImageForm::createControls() {
     BrushStyleGroup = new QButtonGroup(this);
     // Two columns of style buttons; the n-th sits in row n / 2.
     const auto styleButton = [&](QButtonGroup* group, int top, int index, const char* name,
-                                 const QIcon& glyph) {
+                                 const QIcon& glyph, const char* hint) {
         QToolButton* button =
             b.glyphButton(name, glyph, {584 + index % 2 * 26, top + index / 2 * 24, 25, 22},
-                          QString::fromLatin1(name));
+                          QString::fromLatin1(hint));
         group->addButton(button);
         return button;
     };
-    const auto pen = [&](int index, const char* name, glyphs::Pen style) {
-        return styleButton(PenStyleGroup, 242, index, name, glyphs::pen(style));
+    const auto pen = [&](int index, const char* name, glyphs::Pen style, const char* hint) {
+        return styleButton(PenStyleGroup, 242, index, name, glyphs::pen(style), hint);
     };
-    SolidPen = pen(0, "SolidPen", glyphs::Pen::Solid);
-    DashPen = pen(1, "DashPen", glyphs::Pen::Dash);
-    DotPen = pen(2, "DotPen", glyphs::Pen::Dot);
-    DashDotPen = pen(3, "DashDotPen", glyphs::Pen::DashDot);
-    DashDotDotPen = pen(4, "DashDotDotPen", glyphs::Pen::DashDotDot);
-    ClearPen = pen(5, "ClearPen", glyphs::Pen::Clear);
+    SolidPen = pen(0, "SolidPen", glyphs::Pen::Solid, "Solid pen");
+    DashPen = pen(1, "DashPen", glyphs::Pen::Dash, "Dashed pen");
+    DotPen = pen(2, "DotPen", glyphs::Pen::Dot, "Dotted pen");
+    DashDotPen = pen(3, "DashDotPen", glyphs::Pen::DashDot, "Dash and dot pen");
+    DashDotDotPen = pen(4, "DashDotDotPen", glyphs::Pen::DashDotDot, "Dash and two dots pen");
+    ClearPen = pen(5, "ClearPen", glyphs::Pen::Clear, "Clear pen");
     SolidPen->setChecked(true);
 
     lblBrushStyle = b.heading("lblBrushStyle", QStringLiteral("BrushStyle"), {578, 318, 61, 13});
-    const auto brush = [&](int index, const char* name, glyphs::Brush style) {
-        return styleButton(BrushStyleGroup, 334, index, name, glyphs::brush(style));
+    const auto brush = [&](int index, const char* name, glyphs::Brush style, const char* hint) {
+        return styleButton(BrushStyleGroup, 334, index, name, glyphs::brush(style), hint);
     };
-    SolidBrush = brush(0, "SolidBrush", glyphs::Brush::Solid);
-    ClearBrush = brush(1, "ClearBrush", glyphs::Brush::Clear);
-    HorizontalBrush = brush(2, "HorizontalBrush", glyphs::Brush::Horizontal);
-    VerticalBrush = brush(3, "VerticalBrush", glyphs::Brush::Vertical);
-    FDiagonalBrush = brush(4, "FDiagonalBrush", glyphs::Brush::FDiagonal);
-    BDiagonalBrush = brush(5, "BDiagonalBrush", glyphs::Brush::BDiagonal);
-    CrossBrush = brush(6, "CrossBrush", glyphs::Brush::Cross);
-    DiagCrossBrush = brush(7, "DiagCrossBrush", glyphs::Brush::DiagCross);
+    SolidBrush = brush(0, "SolidBrush", glyphs::Brush::Solid, "Solid brush");
+    ClearBrush = brush(1, "ClearBrush", glyphs::Brush::Clear, "Clear brush");
+    HorizontalBrush = brush(2, "HorizontalBrush", glyphs::Brush::Horizontal, "Horizontal lines");
+    VerticalBrush = brush(3, "VerticalBrush", glyphs::Brush::Vertical, "Vertical lines");
+    FDiagonalBrush =
+        brush(4, "FDiagonalBrush", glyphs::Brush::FDiagonal, "Diagonal lines falling to the right");
+    BDiagonalBrush =
+        brush(5, "BDiagonalBrush", glyphs::Brush::BDiagonal, "Diagonal lines rising to the right");
+    CrossBrush = brush(6, "CrossBrush", glyphs::Brush::Cross, "Crossed lines");
+    DiagCrossBrush = brush(7, "DiagCrossBrush", glyphs::Brush::DiagCross, "Crossed diagonal lines");
     ClearBrush->setChecked(true);
 
     btnZoom = b.button("btnZoom", QStringLiteral("&ZoomView"), {576, 464, 65, 17});
