@@ -42,6 +42,20 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
+// Qt's line edit keeps the line breaks of pasted or dropped text (a line
+// copied with its end, say). None of these edits can use one, and the settings
+// file could not store it, so they are taken out as they arrive.
+void keepOneLine(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            return;
+        QString line = text;
+        line.remove(QLatin1Char('\r'));
+        line.remove(QLatin1Char('\n'));
+        edit->setText(line);
+    });
+}
+
 template <typename W> W* place(W* widget, const char* name, QRect geometry) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
@@ -96,6 +110,7 @@ public:
         edit->setToolTip(hint);
         edit->setFrame(true);
         edit->setTextMargins(0, 0, 0, 0);
+        keepOneLine(edit);
         return edit;
     }
 

@@ -2,6 +2,7 @@
 
 #include "WindowFixture.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -60,6 +61,18 @@ TEST_F(OutputFormatTest, OutputSetupFollowsEveryChangeInStoredForm) {
     restart();
     EXPECT_EQ(form->state().OutputSetup.NumSep, ",");
     EXPECT_EQ(form->edNumSep->text(), ",");
+}
+
+TEST_F(OutputFormatTest, ALinePastedWithItsLineEndIsStoredWithoutIt) {
+    QApplication::clipboard()->setText("db\r\n");
+    form->edLineHdr->selectAll();
+    form->edLineHdr->paste();
+    EXPECT_EQ(form->edLineHdr->text(), "db");
+    EXPECT_EQ(form->state().OutputSetup.LineHdr, "\"db\"");
+    ASSERT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_NE(readFile(path("dotmason.ini")).find("edLineHdr=\"db\"\r\nedLineTrlr=;"),
+              std::string::npos);
 }
 
 TEST_F(OutputFormatTest, OtherLetterCasesAndMissingKeysAreRead) {
