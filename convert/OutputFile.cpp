@@ -20,13 +20,13 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
 std::string temporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
+    static const unsigned salt = std::random_device{}();
     const auto slash = target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     // A part of the name is enough to tell whose it is, and keeps a long name
     // within the file system's limit.
     return target.substr(0, nameStart) + "." + target.substr(nameStart, 100) + "." +
-           std::to_string(getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++) +
+           std::to_string(getpid()) + "-" + std::to_string(salt) + "-" + std::to_string(counter++) +
            ".tmp";
 }
 
