@@ -43,9 +43,11 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-// One line of text as a mask of its character cells: width x height, row by
-// row from the top, nonzero where a character pixel is.
+// Columns left..left+width-1 of one line of text's character cells as a
+// mask: width x height, row by row from the top, nonzero where a character
+// pixel is.
 struct GlyphRun {
+    std::int32_t left = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> ink;
@@ -56,7 +58,10 @@ struct GlyphRun {
 class GlyphSource {
 public:
     virtual ~GlyphSource() = default;
-    virtual GlyphRun render(const Font& font, const std::string& utf8Text) const = 0;
+    // Only the columns from..to-1 of the cells (fewer where the line ends
+    // sooner): a long line in a large font would not fit in memory whole.
+    virtual GlyphRun render(const Font& font, const std::string& utf8Text, std::int32_t from,
+                            std::int32_t to) const = 0;
 };
 
 // The drawing surface over one picture: pen, brush, font and current

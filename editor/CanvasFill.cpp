@@ -131,11 +131,17 @@ void Canvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8Text
                      const GlyphSource& glyphs) {
     if (utf8Text.empty())
         return;
-    const GlyphRun run = glyphs.render(font_, utf8Text);
+    // The columns of the cells that fall within the picture.
+    const std::int32_t from = clampTo32(-std::int64_t{x});
+    const std::int32_t to = clampTo32(std::int64_t{image_.width()} - x);
+    if (std::max(from, 0) >= to)
+        return;
+    const GlyphRun run = glyphs.render(font_, utf8Text, std::max(from, 0), to);
     if (run.width <= 0 || run.height <= 0 ||
         run.ink.size() < static_cast<std::size_t>(run.width) * static_cast<std::size_t>(run.height))
         return;
-    const Rect cells{x, y, clampTo32(std::int64_t{x} + run.width),
+    const std::int64_t left = std::int64_t{x} + run.left;
+    const Rect cells{clampTo32(left), y, clampTo32(left + run.width),
                      clampTo32(std::int64_t{y} + run.height)};
     const Rect clip = cells.intersected({0, 0, image_.width(), image_.height()});
     if (clip.empty())
@@ -147,7 +153,7 @@ void Canvas::textOut(std::int32_t x, std::int32_t y, const std::string& utf8Text
             run.ink.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(run.width);
         Color* out = image_.row(py);
         for (std::int32_t px = clip.left; px < clip.right; ++px) {
-            if (mask[px - x])
+            if (mask[px - cells.left])
                 out[px] = ink;
             else if (background)
                 out[px] = brushColor_;

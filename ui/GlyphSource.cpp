@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <new>
 
 QFont toQFont(const dm::Font& font) {
     QFont q;
@@ -25,24 +26,30 @@ QFont toQFont(const dm::Font& font) {
     return q;
 }
 
-dm::GlyphRun QtGlyphSource::render(const dm::Font& font, const std::string& utf8Text) const {
+dm::GlyphRun QtGlyphSource::render(const dm::Font& font, const std::string& utf8Text,
+                                   std::int32_t from, std::int32_t to) const {
     const QFont q = toQFont(font);
     const QString text = QString::fromStdString(utf8Text);
     const QFontMetrics metrics(q);
-    dm::GlyphRun run;
     // Italic glyphs may reach past the advance; their ink is kept.
-    run.width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    const int cells =
+        std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    dm::GlyphRun run;
+    run.left = std::max(from, 0);
+    run.width = std::min(cells, to) - run.left;
     run.height = metrics.height();
     if (run.width <= 0 || run.height <= 0)
         return {};
     QImage canvas(run.width, run.height, QImage::Format_RGB32);
+    if (canvas.isNull())
+        throw std::bad_alloc();
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(q);
         painter.setPen(Qt::black);
-        painter.drawText(0, metrics.ascent(), text);
+        painter.drawText(-run.left, metrics.ascent(), text);
     }
     run.ink.resize(static_cast<std::size_t>(run.width) * static_cast<std::size_t>(run.height));
     for (int y = 0; y < run.height; ++y) {

@@ -12,5 +12,6 @@ QFont toQFont(const dm::Font& font);
 // Renders text with Qt into glyph masks for the canvas.
 class QtGlyphSource : public dm::GlyphSource {
 public:
-    dm::GlyphRun render(const dm::Font& font, const std::string& utf8Text) const override;
+    dm::GlyphRun render(const dm::Font& font, const std::string& utf8Text, std::int32_t from,
+                        std::int32_t to) const override;
 };

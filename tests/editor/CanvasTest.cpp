@@ -511,16 +511,22 @@ TEST(CanvasTest, FloodFillOfALargePictureNeedsNoDeepStack) {
 class FixedGlyphs : public GlyphSource {
 public:
     // Each character is a 3 x 4 cell with ink in its left column.
-    GlyphRun render(const Font&, const std::string& text) const override {
+    GlyphRun render(const Font&, const std::string& text, std::int32_t from,
+                    std::int32_t to) const override {
         ++calls;
-        GlyphRun run{static_cast<std::int32_t>(3 * text.size()), 4, {}};
+        asked = {from, to};
+        const auto cells = static_cast<std::int32_t>(3 * text.size());
+        GlyphRun run{from, std::min(cells, to) - from, 4, {}};
+        if (run.width <= 0)
+            return {};
         run.ink.resize(static_cast<std::size_t>(run.width * run.height));
         for (std::int32_t y = 0; y < run.height; ++y)
-            for (std::int32_t x = 0; x < run.width; x += 3)
-                run.ink[static_cast<std::size_t>(y * run.width + x)] = 1;
+            for (std::int32_t x = 0; x < run.width; ++x)
+                run.ink[static_cast<std::size_t>(y * run.width + x)] = (from + x) % 3 == 0;
         return run;
     }
     mutable int calls = 0;
+    mutable std::pair<std::int32_t, std::int32_t> asked;
 };
 
 TEST(CanvasTest, TextCellsTakeTheBrushOnlyWhileItIsSolid) {
@@ -546,7 +552,22 @@ TEST(CanvasTest, TextCellsTakeTheBrushOnlyWhileItIsSolid) {
     EXPECT_EQ(changed(bare, 0x808080).size(), 3u);
     const int before = glyphs.calls;
     cb.textOut(0, 0, "", glyphs);
+    cb.textOut(10, 0, "abc", glyphs);
     EXPECT_EQ(glyphs.calls, before);
+}
+
+TEST(CanvasTest, TextIsRenderedOnlyWhereItCanShow) {
+    // A line far longer than the picture, starting left of it: only the
+    // columns over the picture are asked for, and they land in place.
+    FixedGlyphs glyphs;
+    Image image(10, 6, 0x808080);
+    Canvas c(image);
+    c.setBrushStyle(BrushStyle::Clear);
+    c.textOut(-4, 0, std::string(100000, 'w'), glyphs);
+    EXPECT_EQ(glyphs.asked, (std::pair<std::int32_t, std::int32_t>{4, 14}));
+    // Ink columns of the cells are 0, 3, 6, ...: 6, 9 and 12 at 2, 5 and 8.
+    for (std::int32_t x = 0; x < 10; ++x)
+        EXPECT_EQ(image.pixel(x, 1), x % 3 == 2 ? kBlack : 0x808080u) << x;
 }
 
 TEST(CanvasTest, CopyRectStretchesByRepeatingPixelsAndIgnoresThePenMode) {

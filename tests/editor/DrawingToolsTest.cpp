@@ -196,8 +196,9 @@ TEST(DrawingToolsTest, FreehandAfterASelectDragUsesNotXorOnce) {
 
 TEST(DrawingToolsTest, TextToolStates) {
     struct Glyphs : GlyphSource {
-        GlyphRun render(const Font&, const std::string&) const override {
-            return {2, 2, {1, 1, 1, 1}};
+        GlyphRun render(const Font&, const std::string&, std::int32_t,
+                        std::int32_t) const override {
+            return {0, 2, 2, {1, 1, 1, 1}};
         }
     } glyphs;
     Image image(10, 10);

@@ -222,6 +222,24 @@ TEST_F(EditorTest, TextToolArmsPlacesAndEnds) {
     EXPECT_TRUE(form->editor().tools().textPlacing());
 }
 
+TEST_F(EditorTest, TextStartingLeftOfThePictureShowsItsRest) {
+    const auto place = [this](QPoint at, const QString& text) {
+        form->TextButton->click();
+        press(at);
+        dialogs.texts.push_back(text);
+        release(at);
+    };
+    place({0, 10}, QStringLiteral("Hello"));
+    place({-7, 40}, QStringLiteral("Hello"));
+    int ink = 0;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 60; ++x) {
+            ink += at(x + 7, 10 + y) == dm::kBlack;
+            EXPECT_EQ(at(x, 40 + y), at(x + 7, 10 + y)) << x << "," << y;
+        }
+    EXPECT_GT(ink, 20);
+}
+
 TEST_F(EditorTest, PenSizeAcceptsWholeNumbersFrom1To100) {
     struct Case {
         const char* typed;
