@@ -1,4 +1,5 @@
 #include "editor/DrawingTools.h"
+#include "picture/Bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,44 @@ TEST(DrawingToolsTest, FreehandAfterASelectDragUsesNotXorOnce) {
     EXPECT_EQ(image.pixel(5, 10), kWhite); // the first stroke inverts
     drag(tools, canvas, {{2, 12}, {12, 12}});
     EXPECT_EQ(image.pixel(5, 12), kBlack); // the release set Copy
+}
+
+TEST(DrawingToolsTest, InkOnAPictureWithAColourTableKeepsItsColoursThroughASave) {
+    Image image(24, 12);
+    PictureForm form;
+    form.header = PictureForm::Header::Info40;
+    form.bitCount = 4;
+    form.palette = {kBlack, 0x808080, kWhite};
+    image.setForm(form);
+    for (std::int32_t x = 0; x < 12; ++x)
+        for (std::int32_t y = 0; y < 12; ++y)
+            image.setPixel(x, y, 0x808080);
+    const Image grey = image;
+    Canvas canvas(image);
+    DrawingTools tools;
+
+    // The rubber band inverts the grey to a colour the table lacks, and
+    // takes it back exactly.
+    tools.chooseTool(canvas, ToolKind::Rectangle, true);
+    tools.mouseDown(canvas, {1, 1});
+    tools.mouseMove(canvas, {20, 10});
+    EXPECT_GT(countOf(image, 0x7F7F7F), 0u);
+    tools.mouseMove(canvas, {1, 1});
+    tools.mouseUp(canvas, {1, 1});
+    EXPECT_EQ(image, grey);
+
+    drag(tools, canvas, {{2, 2}, {15, 8}, {22, 10}});
+    tools.chooseTool(canvas, ToolKind::Line, false);
+    drag(tools, canvas, {{0, 5}, {24, 5}});
+    EXPECT_EQ(image.pixel(2, 2), kBlack);
+    EXPECT_EQ(image.pixel(21, 9), kBlack);
+    EXPECT_EQ(image.pixel(2, 5), kWhite);
+    EXPECT_EQ(countOf(image, kBlack) + countOf(image, kWhite) + countOf(image, 0x808080),
+              24u * 12u);
+    const Image back = readBmp(writeBmp(image));
+    for (std::int32_t y = 0; y < 12; ++y)
+        for (std::int32_t x = 0; x < 24; ++x)
+            EXPECT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
 }
 
 TEST(DrawingToolsTest, TextToolStates) {
