@@ -41,11 +41,11 @@ QIcon tool(Tool kind) {
             break;
         }
         case Tool::Ellipse:
-            p.drawEllipse(1, 3, 13, 9);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawEllipse(QRectF(1.5, 2.5, 12, 10));
             break;
         case Tool::RoundRect:
-            p.setRenderHint(QPainter::Antialiasing);
-            p.drawRoundedRect(QRectF(1.5, 3.5, 12, 9), 3, 3);
+            p.drawRoundedRect(QRectF(2, 3, 11, 9), 2, 2);
             break;
         case Tool::Fill: {
             p.setBrush(Qt::black);
