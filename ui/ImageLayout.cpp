@@ -370,40 +370,51 @@ void TImageForm::createControls() {
     lblPenStyle = b.heading("lblPenStyle", QStringLiteral("PenStyle"), {582, 226, 53, 13});
     PenStyleGroup = new QButtonGroup(this);
     BrushStyleGroup = new QButtonGroup(this);
+    struct Style {
+        QToolButton** button;
+        const char* name;
+        QIcon glyph;
+        const char* hint;
+    };
     // Two columns of style buttons; the n-th sits in row n / 2.
-    const auto styleButton = [&](QButtonGroup* group, int top, int index, const char* name,
-                                 const QIcon& glyph, const char* hint) {
-        QToolButton* button =
-            b.glyphButton(name, glyph, {584 + index % 2 * 26, top + index / 2 * 24, 25, 22},
-                          QString::fromLatin1(hint));
-        group->addButton(button);
-        return button;
+    const auto styleButtons = [&](QButtonGroup* group, int top,
+                                  std::initializer_list<Style> styles) {
+        int index = 0;
+        for (const Style& style : styles) {
+            *style.button = b.glyphButton(style.name, style.glyph,
+                                          {584 + index % 2 * 26, top + index / 2 * 24, 25, 22},
+                                          QString::fromLatin1(style.hint));
+            group->addButton(*style.button);
+            ++index;
+        }
     };
-    const auto pen = [&](int index, const char* name, glyphs::Pen style, const char* hint) {
-        return styleButton(PenStyleGroup, 242, index, name, glyphs::pen(style), hint);
-    };
-    SolidPen = pen(0, "SolidPen", glyphs::Pen::Solid, "Solid pen");
-    DashPen = pen(1, "DashPen", glyphs::Pen::Dash, "Dashed pen");
-    DotPen = pen(2, "DotPen", glyphs::Pen::Dot, "Dotted pen");
-    DashDotPen = pen(3, "DashDotPen", glyphs::Pen::DashDot, "Dash and dot pen");
-    DashDotDotPen = pen(4, "DashDotDotPen", glyphs::Pen::DashDotDot, "Dash and two dots pen");
-    ClearPen = pen(5, "ClearPen", glyphs::Pen::Clear, "Clear pen");
+    using glyphs::Brush;
+    using glyphs::Pen;
+    styleButtons(
+        PenStyleGroup, 242,
+        {{&SolidPen, "SolidPen", glyphs::pen(Pen::Solid), "Solid pen"},
+         {&DashPen, "DashPen", glyphs::pen(Pen::Dash), "Dashed pen"},
+         {&DotPen, "DotPen", glyphs::pen(Pen::Dot), "Dotted pen"},
+         {&DashDotPen, "DashDotPen", glyphs::pen(Pen::DashDot), "Dash and dot pen"},
+         {&DashDotDotPen, "DashDotDotPen", glyphs::pen(Pen::DashDotDot), "Dash and two dots pen"},
+         {&ClearPen, "ClearPen", glyphs::pen(Pen::Clear), "Clear pen"}});
     SolidPen->setChecked(true);
 
     lblBrushStyle = b.heading("lblBrushStyle", QStringLiteral("BrushStyle"), {578, 318, 61, 13});
-    const auto brush = [&](int index, const char* name, glyphs::Brush style, const char* hint) {
-        return styleButton(BrushStyleGroup, 334, index, name, glyphs::brush(style), hint);
-    };
-    SolidBrush = brush(0, "SolidBrush", glyphs::Brush::Solid, "Solid brush");
-    ClearBrush = brush(1, "ClearBrush", glyphs::Brush::Clear, "Clear brush");
-    HorizontalBrush = brush(2, "HorizontalBrush", glyphs::Brush::Horizontal, "Horizontal lines");
-    VerticalBrush = brush(3, "VerticalBrush", glyphs::Brush::Vertical, "Vertical lines");
-    FDiagonalBrush =
-        brush(4, "FDiagonalBrush", glyphs::Brush::FDiagonal, "Diagonal lines falling to the right");
-    BDiagonalBrush =
-        brush(5, "BDiagonalBrush", glyphs::Brush::BDiagonal, "Diagonal lines rising to the right");
-    CrossBrush = brush(6, "CrossBrush", glyphs::Brush::Cross, "Crossed lines");
-    DiagCrossBrush = brush(7, "DiagCrossBrush", glyphs::Brush::DiagCross, "Crossed diagonal lines");
+    styleButtons(
+        BrushStyleGroup, 334,
+        {{&SolidBrush, "SolidBrush", glyphs::brush(Brush::Solid), "Solid brush"},
+         {&ClearBrush, "ClearBrush", glyphs::brush(Brush::Clear), "Clear brush"},
+         {&HorizontalBrush, "HorizontalBrush", glyphs::brush(Brush::Horizontal),
+          "Horizontal lines"},
+         {&VerticalBrush, "VerticalBrush", glyphs::brush(Brush::Vertical), "Vertical lines"},
+         {&FDiagonalBrush, "FDiagonalBrush", glyphs::brush(Brush::FDiagonal),
+          "Diagonal lines falling to the right"},
+         {&BDiagonalBrush, "BDiagonalBrush", glyphs::brush(Brush::BDiagonal),
+          "Diagonal lines rising to the right"},
+         {&CrossBrush, "CrossBrush", glyphs::brush(Brush::Cross), "Crossed lines"},
+         {&DiagCrossBrush, "DiagCrossBrush", glyphs::brush(Brush::DiagCross),
+          "Crossed diagonal lines"}});
     ClearBrush->setChecked(true);
 
     btnZoom = b.button("btnZoom", QStringLiteral("&ZoomView"), {576, 464, 65, 17});
