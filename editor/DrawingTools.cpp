@@ -130,6 +130,10 @@ TextStep DrawingTools::mouseDown(Canvas& canvas, Point p,
     lastClick_ = p;
     if (textPlacing_)
         return TextStep::Pressed;
+    // Another button pressed during a drag joins it: starting afresh here
+    // would leave the rubber band in the picture for good.
+    if (mouseDrawing_)
+        return TextStep::None;
     if (toolKind_ == ToolKind::Select) {
         eraseSelectionFrame(canvas);
         selectionVisible_ = true;

@@ -78,7 +78,8 @@ public:
     bool armText();
 
     // The mouse on the picture, positions in picture pixels. commitPaste runs
-    // between the selection handling and the start of the drag.
+    // between the selection handling and the start of the drag. A press
+    // during a drag only records where it was; the first release ends the drag.
     TextStep mouseDown(Canvas& canvas, Point p, const std::function<void()>& commitPaste = {});
     // False while the text tool is armed: then nothing happens at all, and
     // the position read-out stays as it is.

@@ -57,6 +57,31 @@ TEST(DrawingToolsTest, ADragLeavesOnlyTheFinalFigure) {
     }
 }
 
+TEST(DrawingToolsTest, ASecondButtonPressedDuringADragLeavesNoBandBehind) {
+    const Image original = noise(40, 30);
+    for (const ToolKind kind : {ToolKind::Line, ToolKind::Ellipse, ToolKind::Select}) {
+        Image image = original;
+        Canvas canvas(image);
+        DrawingTools tools;
+        tools.chooseTool(canvas, kind, true);
+        tools.mouseDown(canvas, {3, 4});
+        tools.mouseMove(canvas, {30, 20});
+        tools.mouseDown(canvas, {30, 20});
+        EXPECT_EQ(tools.lastClick(), (Point{30, 20}));
+        tools.mouseUp(canvas, {30, 20});
+        tools.mouseUp(canvas, {30, 20});
+        tools.eraseSelectionFrame(canvas);
+
+        Image expected = original;
+        if (kind != ToolKind::Select) {
+            Canvas direct(expected);
+            tools.applyToolStyle(direct, true);
+            tools.paintShape(direct, {3, 4}, {30, 20}, PenMode::Copy);
+        }
+        EXPECT_EQ(image, expected) << int(kind);
+    }
+}
+
 TEST(DrawingToolsTest, RubberBandShowsInvertedWhileDragging) {
     Image image(20, 20, kBlack);
     Canvas canvas(image);
