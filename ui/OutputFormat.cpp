@@ -27,6 +27,11 @@ void OutputFormat::load() {
     ModuleState& state = form_.state();
     state.SetupIni =
         std::make_unique<dm::ProfileFile>(state.StartDir + std::string(dm::kSetupFileName));
+    // Held as the edits show them until the file has been read, so a file that
+    // cannot be read leaves settings that match the window, not empty ones.
+    state.OutputSetup = {storedText(form_.edLineHdr), storedText(form_.edLineTrlr),
+                         storedText(form_.edFrmt), storedText(form_.edNumSep),
+                         storedText(form_.edExt)};
     state.OutputSetup = dm::readOutputSetup(*state.SetupIni);
     // Each edit whose text differs runs its change handler, which stores the
     // value quoted; an edit already showing the value keeps it bare.

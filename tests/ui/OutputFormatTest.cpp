@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 class OutputFormatTest : public WindowTest {
@@ -88,6 +90,19 @@ TEST_F(OutputFormatTest, OtherLetterCasesAndMissingKeysAreRead) {
               std::string::npos);
     EXPECT_NE(text.find("edNumSep=second\r\n"), std::string::npos);
     EXPECT_NE(text.find("edLineHdr=\"\"\r\n"), std::string::npos);
+}
+
+TEST_F(OutputFormatTest, AnUnreadableFileLeavesSettingsThatMatchTheEdits) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    writeFile(path("dotmason.ini"), "[Setup]\r\nedExt=lst\r\n");
+    std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::none);
+    start();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("dotmason.ini"));
+    EXPECT_EQ(editTexts(), QStringList({"Data:", ";", "$", ",", "bas"}));
+    EXPECT_EQ(form->state().OutputSetup, (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
+    std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(OutputFormatTest, CancelAtTheCloseWritesNothing) {
