@@ -7,10 +7,36 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+
+namespace {
+
+// The Up and Down keys in an up-down's edit step the up-down.
+class StepKeys : public QObject {
+public:
+    StepKeys(QScrollBar* upDown, QObject* parent) : QObject(parent), upDown_(upDown) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                const int step = key == Qt::Key_Up ? upDown_->singleStep() : -upDown_->singleStep();
+                upDown_->setValue(upDown_->value() + step);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollBar* upDown_;
+};
+
+} // namespace
 
 EditorController::EditorController(TImageForm& form)
     : form_(form), canvas_(std::make_unique<dm::Canvas>(form.Image1->image())) {
@@ -25,6 +51,7 @@ EditorController::EditorController(TImageForm& form)
         else if (action == QAbstractSlider::SliderSingleStepSub)
             upDown->setSliderPosition(upDown->value() + upDown->singleStep());
     });
+    form.PenSize->installEventFilter(new StepKeys(upDown, form.PenSize));
 }
 
 EditorController::~EditorController() = default;

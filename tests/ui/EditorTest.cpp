@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -259,7 +260,7 @@ TEST_F(EditorTest, PenSizeAcceptsWholeNumbersFrom1To100) {
     EXPECT_EQ(form->editor().canvas().penWidth(), 1);
 }
 
-TEST_F(EditorTest, PenWidthUpperArrowAndWheelUpCountUp) {
+TEST_F(EditorTest, PenWidthUpperArrowWheelUpAndKeyUpCountUp) {
     QScrollBar* upDown = form->PenWidth;
     const auto clickAt = [upDown](QPoint p) {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -295,6 +296,14 @@ TEST_F(EditorTest, PenWidthUpperArrowAndWheelUpCountUp) {
     EXPECT_EQ(form->editor().canvas().penWidth(), up);
     wheel(-1);
     EXPECT_EQ(upDown->value(), 1);
+
+    // The arrow keys in PenSize step it too.
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(form->PenSize, &event);
+    }
+    EXPECT_EQ(form->PenSize->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->editor().canvas().penWidth(), 3);
 }
 
 TEST_F(EditorTest, InkCheckBoxSetsPenAndLabel) {
