@@ -387,9 +387,19 @@ void TImageForm::setPanelSize(int width, int height) {
         bevel->setGeometry(1, 1, std::max(width - 2, 0), std::max(height - 2, 0));
     Image1->setGeometry(2, 2, std::max(width - 4, 0), std::max(height - 4, 0));
     const QRect panel = Panel1->geometry();
-    // Measured against the room without scroll bars: the viewport shrinks while
-    // they show, and a client sized to that would leave a strip uncovered once
-    // they go.
-    Client->resize(std::max(kClientWidth, panel.right() + 1 + kScrollMargin),
-                   std::max(kClientHeight - kStatusHeight, panel.bottom() + 1 + kScrollMargin));
+    const int wide = panel.right() + 1 + kScrollMargin;
+    const int tall = panel.bottom() + 1 + kScrollMargin;
+    // The room is measured without scroll bars, as the viewport shrinks while
+    // they show. A bar along one edge takes its thickness from the other
+    // direction, and the client fills exactly what is left, so a bar appears
+    // only where something lies beyond the room.
+    const int roomWidth = kClientWidth;
+    const int roomHeight = kClientHeight - kStatusHeight;
+    const int barHeight = ClientScroll->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = ClientScroll->verticalScrollBar()->sizeHint().width();
+    bool across = wide > roomWidth;
+    bool down = tall > roomHeight - (across ? barHeight : 0);
+    across = wide > roomWidth - (down ? barWidth : 0);
+    Client->resize(std::max(roomWidth - (down ? barWidth : 0), wide),
+                   std::max(roomHeight - (across ? barHeight : 0), tall));
 }

@@ -318,6 +318,14 @@ TEST_F(DocumentTest, ALargePictureAreaMakesTheClientAreaScroll) {
     EXPECT_EQ(form->ClientScroll->verticalScrollBar()->maximum(), 0);
     // The grey client area fills the whole room again once the bars are gone.
     EXPECT_EQ(form->Client->size(), form->ClientScroll->viewport()->size());
+
+    // A picture area too wide only scrolls across, and the client still fills
+    // the room above the bar.
+    acceptNew("700", "100", "wide");
+    QApplication::processEvents();
+    EXPECT_GT(form->ClientScroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->ClientScroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->Client->height(), form->ClientScroll->viewport()->height());
 }
 
 } // namespace
