@@ -38,6 +38,12 @@ std::int32_t newSide(const QString& text) {
     return value;
 }
 
+// Qt reads "[*]" in a window title as the place of its modified mark and
+// drops it; doubled, it stands for itself.
+QString shownInTitle(QString name) {
+    return name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 } // namespace
 
 DocumentController::DocumentController(TImageForm& form)
@@ -107,7 +113,7 @@ void DocumentController::open() {
     const int height = picture.height();
     form_.Image1->setImage(std::move(picture));
     form_.setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images  File: %1 (%2 x %3)")
-                             .arg(file.fileName())
+                             .arg(shownInTitle(file.fileName()))
                              .arg(width)
                              .arg(height));
     form_.setPanelSize(width, height);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -171,6 +172,13 @@ TEST_F(DocumentTest, OpenAcceptsTheExtensionInAnyCase) {
     openFile(writePicture("UPPER.BMP", blackDotPicture(8, 8)));
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(form->Image1->image().width(), 8);
+}
+
+TEST_F(DocumentTest, CaptionShowsTheFileNameAsItIs) {
+    openFile(writePicture("a[*]b.bmp", blackDotPicture(8, 8)));
+    // As the window system is given it.
+    EXPECT_EQ(form->windowHandle()->title(),
+              "DOTMASON Ver 1.6 for BMP images  File: a[*]b.bmp (8 x 8)");
 }
 
 TEST_F(DocumentTest, OpenCancelledOrAbandonedChangesNothing) {
