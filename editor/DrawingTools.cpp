@@ -40,10 +40,31 @@ void DrawingTools::applyToolStyle(Canvas& canvas, bool inkChecked) {
     }
 }
 
+DrawingTools::BandStyle DrawingTools::styleOf(const Canvas& canvas) {
+    return {canvas.penColor(), canvas.penStyle(), canvas.penWidth(), canvas.brushColor(),
+            canvas.brushStyle()};
+}
+
+void DrawingTools::applyStyle(Canvas& canvas, const BandStyle& style) {
+    canvas.setPenColor(style.penColor);
+    canvas.setPenStyle(style.penStyle);
+    canvas.setPenWidth(style.penWidth);
+    canvas.setBrushStyle(style.brushStyle);
+    if (style.brushStyle != BrushStyle::Clear)
+        canvas.setBrushColor(style.brushColor);
+}
+
+void DrawingTools::redrawBand(Canvas& canvas) const {
+    const BandStyle now = styleOf(canvas);
+    applyStyle(canvas, band_);
+    paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+    applyStyle(canvas, now);
+}
+
 void DrawingTools::eraseSelectionFrame(Canvas& canvas) {
     if (!selectionVisible_)
         return;
-    paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+    redrawBand(canvas);
     selectionVisible_ = false;
 }
 
@@ -142,6 +163,7 @@ TextStep DrawingTools::mouseDown(Canvas& canvas, Point p,
         commitPaste();
     mouseDrawing_ = true;
     dragOrigin_ = dragPoint_ = freehandLast_ = p;
+    band_ = styleOf(canvas);
     return TextStep::None;
 }
 
@@ -155,8 +177,9 @@ bool DrawingTools::mouseMove(Canvas& canvas, Point p) {
         canvas.lineTo(p.x, p.y);
         freehandLast_ = p;
     } else {
-        paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
+        redrawBand(canvas);
         dragPoint_ = p;
+        band_ = styleOf(canvas);
         paintShape(canvas, dragOrigin_, dragPoint_, PenMode::NotXor);
     }
     return true;

@@ -53,7 +53,8 @@ public:
     // Pen and brush for the current tool and ink: a clear brush, a dotted
     // black pen for the select tool, a solid pen in the ink colour otherwise.
     void applyToolStyle(Canvas& canvas, bool inkChecked);
-    // Removes a shown selection frame by drawing it once more.
+    // Removes a shown selection frame by drawing it once more, with the pen
+    // and brush it was drawn with; the canvas keeps its own pen and brush.
     void eraseSelectionFrame(Canvas& canvas);
 
     // A tool button other than the select tool was clicked.
@@ -91,6 +92,20 @@ public:
                    const GlyphSource& glyphs);
 
 private:
+    // The pen and brush a rubber band was drawn with: a pen, brush or ink
+    // chosen while it shows must not change how it is drawn away.
+    struct BandStyle {
+        Color penColor = kBlack;
+        PenStyle penStyle = PenStyle::Solid;
+        std::int32_t penWidth = 1;
+        Color brushColor = kWhite;
+        BrushStyle brushStyle = BrushStyle::Solid;
+    };
+    static BandStyle styleOf(const Canvas& canvas);
+    static void applyStyle(Canvas& canvas, const BandStyle& style);
+    // Draws the rubber band at dragOrigin..dragPoint once more with its own style.
+    void redrawBand(Canvas& canvas) const;
+
     ToolKind toolKind_ = ToolKind::Line;
     bool mouseDrawing_ = false;
     Point dragOrigin_;
@@ -100,6 +115,7 @@ private:
     bool selectionVisible_ = false;
     Color inkColor_ = kBlack;
     bool textPlacing_ = false;
+    BandStyle band_;
 };
 
 } // namespace dm

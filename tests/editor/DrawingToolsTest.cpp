@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -162,6 +164,39 @@ TEST(DrawingToolsTest, SelectFrameStaysAfterTheReleaseAndLeavesWithTheTool) {
     EXPECT_FALSE(tools.selectionVisible());
     tools.chooseTool(canvas, ToolKind::Line, true); // no frame: nothing drawn
     EXPECT_EQ(image, original);
+}
+
+TEST(DrawingToolsTest, SelectFrameIsErasedExactlyAfterPenBrushOrInkChanges) {
+    const Image original = noise(30, 30);
+    const std::function<void(DrawingTools&, Canvas&)> changes[] = {
+        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushButton::Solid); },
+        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushButton::Cross); },
+        [](DrawingTools& t, Canvas& c) { t.setInk(c, false); },
+        [](DrawingTools& t, Canvas& c) { t.setPenStyle(c, PenStyle::Clear); },
+        [](DrawingTools&, Canvas& c) { c.setPenWidth(7); },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        for (const bool leaveTool : {true, false}) {
+            Image image = original;
+            Canvas canvas(image);
+            DrawingTools tools;
+            tools.chooseSelect(canvas, true);
+            drag(tools, canvas, {{4, 4}, {12, 9}, {25, 20}});
+            ASSERT_NE(image, original);
+            changes[k](tools, canvas);
+            const Color pen = canvas.penColor();
+            const BrushStyle brush = canvas.brushStyle();
+            if (leaveTool) {
+                tools.chooseTool(canvas, ToolKind::Line, true);
+            } else {
+                // A new selection starts by taking the old frame away.
+                tools.mouseDown(canvas, {0, 0});
+                EXPECT_EQ(canvas.penColor(), pen) << k;
+                EXPECT_EQ(canvas.brushStyle(), brush) << k;
+            }
+            EXPECT_EQ(image, original) << k << " " << leaveTool;
+        }
+    }
 }
 
 TEST(DrawingToolsTest, SelectWithASolidBrushInvertsTheInsideAndRestoresIt) {
