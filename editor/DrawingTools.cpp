@@ -173,6 +173,9 @@ bool DrawingTools::mouseMove(Canvas& canvas, Point p) {
     if (!mouseDrawing_)
         return true;
     if (toolKind_ == ToolKind::Freehand) {
+        // A select drag or an erased frame leaves NotXor set, in which a
+        // stroke would invert black ink's pixels and paint nothing in white.
+        canvas.setPenMode(PenMode::Copy);
         canvas.moveTo(freehandLast_.x, freehandLast_.y);
         canvas.lineTo(p.x, p.y);
         freehandLast_ = p;

@@ -241,18 +241,22 @@ TEST(DrawingToolsTest, FreehandJoinsEveryReportedPointButTheLast) {
     EXPECT_EQ(tools.freehandLast(), (Point{15, 9}));
 }
 
-TEST(DrawingToolsTest, FreehandAfterASelectDragUsesNotXorOnce) {
-    Image image(20, 20, kBlack);
-    Canvas canvas(image);
-    DrawingTools tools;
-    tools.chooseSelect(canvas, true);
-    drag(tools, canvas, {{1, 1}, {5, 5}});
-    tools.chooseTool(canvas, ToolKind::Freehand, true);
-    const Image before = image;
-    drag(tools, canvas, {{2, 10}, {12, 10}});
-    EXPECT_EQ(image.pixel(5, 10), kWhite); // the first stroke inverts
-    drag(tools, canvas, {{2, 12}, {12, 12}});
-    EXPECT_EQ(image.pixel(5, 12), kBlack); // the release set Copy
+TEST(DrawingToolsTest, FreehandAfterASelectDragPaintsTheInk) {
+    // The select drag leaves the canvas in NotXor mode; a stroke still paints.
+    for (const bool black : {true, false}) {
+        Image image(20, 20, 0x808080);
+        Canvas canvas(image);
+        DrawingTools tools;
+        tools.chooseSelect(canvas, black);
+        drag(tools, canvas, {{1, 1}, {5, 5}});
+        tools.chooseTool(canvas, ToolKind::Freehand, black);
+        EXPECT_EQ(canvas.penMode(), PenMode::NotXor);
+        tools.mouseDown(canvas, {2, 10});
+        tools.mouseMove(canvas, {12, 10});
+        EXPECT_EQ(image.pixel(5, 10), black ? kBlack : kWhite);
+        tools.mouseUp(canvas, {12, 10});
+        EXPECT_EQ(image.pixel(5, 10), black ? kBlack : kWhite);
+    }
 }
 
 TEST(DrawingToolsTest, InkOnAPictureWithAColourTableKeepsItsColoursThroughASave) {
