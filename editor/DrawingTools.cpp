@@ -191,8 +191,12 @@ bool DrawingTools::mouseMove(Canvas& canvas, Point p) {
 TextStep DrawingTools::mouseUp(Canvas& canvas, Point p) {
     if (textPlacing_)
         return TextStep::PlaceText;
-    if (mouseDrawing_ && toolKind_ != ToolKind::Select)
+    if (mouseDrawing_ && toolKind_ != ToolKind::Select) {
+        // A figure ending elsewhere than the last band would not cover it all.
+        if (!(p == dragPoint_))
+            redrawBand(canvas);
         paintShape(canvas, dragOrigin_, p, PenMode::Copy);
+    }
     mouseDrawing_ = false;
     return TextStep::None;
 }

@@ -105,17 +105,24 @@ TEST(DrawingToolsTest, RubberBandShowsInvertedWhileDragging) {
     EXPECT_EQ(countOf(image, kWhite), 10u);
 }
 
-TEST(DrawingToolsTest, ReleaseAwayFromTheLastMoveKeepsTheUncoveredBand) {
-    Image image(20, 20);
-    Canvas canvas(image);
-    DrawingTools tools;
-    tools.chooseTool(canvas, ToolKind::Line, true);
-    tools.mouseDown(canvas, {0, 3});
-    tools.mouseMove(canvas, {10, 3});
-    tools.mouseUp(canvas, {5, 3});
-    EXPECT_EQ(image.pixel(4, 3), kBlack);
-    EXPECT_EQ(image.pixel(7, 3), kBlack); // the band's inverted pixel stays
-    EXPECT_EQ(tools.dragPoint(), (Point{10, 3}));
+TEST(DrawingToolsTest, ReleaseAwayFromTheLastMoveLeavesOnlyTheFinalFigure) {
+    const Image original = noise(20, 20);
+    for (const ToolKind kind : {ToolKind::Line, ToolKind::Ellipse}) {
+        Image image = original;
+        Canvas canvas(image);
+        DrawingTools tools;
+        tools.chooseTool(canvas, kind, true);
+        tools.mouseDown(canvas, {0, 3});
+        tools.mouseMove(canvas, {18, 15});
+        tools.mouseUp(canvas, {5, 8});
+        EXPECT_EQ(tools.dragPoint(), (Point{18, 15}));
+
+        Image expected = original;
+        Canvas direct(expected);
+        tools.applyToolStyle(direct, true);
+        tools.paintShape(direct, {0, 3}, {5, 8}, PenMode::Copy);
+        EXPECT_EQ(image, expected) << int(kind);
+    }
 }
 
 TEST(DrawingToolsTest, AClickWithoutMovementDrawsNothing) {
