@@ -193,7 +193,7 @@ TextStep DrawingTools::mouseUp(Canvas& canvas, Point p) {
         return TextStep::PlaceText;
     if (mouseDrawing_ && toolKind_ != ToolKind::Select) {
         // A figure ending elsewhere than the last band would not cover it all.
-        if (!(p == dragPoint_))
+        if (p != dragPoint_)
             redrawBand(canvas);
         paintShape(canvas, dragOrigin_, p, PenMode::Copy);
     }
