@@ -21,6 +21,9 @@ public:
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // Confirmation with Yes and No under the given title; Escape answers No.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Whether to replace an existing file: Yes and No, with No the default, so
+    // that Enter pressed in haste keeps the file.
+    virtual bool askReplace(QWidget* parent, const QString& title, const QString& text) = 0;
     // A plain message with an OK button, for the checks the program makes itself.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
     // The application error box: error icon, OK, the text as given.

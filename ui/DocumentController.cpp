@@ -129,9 +129,9 @@ void DocumentController::save() {
         name += QStringLiteral(".bmp");
     saveName_ = name;
     if (QFileInfo::exists(name) &&
-        !form_.dialogs().askYesNo(&form_, QStringLiteral("Save BMP Image"),
-                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                      .arg(QDir::toNativeSeparators(name))))
+        !form_.dialogs().askReplace(&form_, QStringLiteral("Save BMP Image"),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                        .arg(QDir::toNativeSeparators(name))))
         return;
     dm::writeBmpFile(form_.Image1->image(), toPath(name));
     form_.ImageModified = false;

@@ -25,11 +25,24 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
     }
 }
 
-bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
+namespace {
+
+bool yesOrNo(QWidget* parent, const QString& title, const QString& text,
+             QMessageBox::StandardButton preset) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preset);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
+    return yesOrNo(parent, title, text, QMessageBox::Yes);
+}
+
+bool QtDialogs::askReplace(QWidget* parent, const QString& title, const QString& text) {
+    return yesOrNo(parent, title, text, QMessageBox::No);
 }
 
 void QtDialogs::showMessage(QWidget* parent, const QString& text) {

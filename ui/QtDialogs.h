@@ -7,6 +7,7 @@ class QtDialogs : public Dialogs {
 public:
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    bool askReplace(QWidget* parent, const QString& title, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title,

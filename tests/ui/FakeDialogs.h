@@ -11,8 +11,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <ostream>
+#include <utility>
 
 // Lets failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -43,6 +43,11 @@ public:
         return next(yesNoCancel, Answer::Cancel, text);
     }
     bool askYesNo(QWidget*, const QString&, const QString& text) override {
+        asked << text;
+        return next(yesNo, false, text);
+    }
+    // Answered from `yesNo` too.
+    bool askReplace(QWidget*, const QString&, const QString& text) override {
         asked << text;
         return next(yesNo, false, text);
     }

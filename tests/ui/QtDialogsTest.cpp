@@ -6,7 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,11 +15,38 @@
 
 namespace {
 
-TEST(QtDialogsTest, OpenPreviewPassesOverAPipeWithoutWaitingOnIt) {
-    int argc = 1;
-    char name[] = "ui_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+class QtDialogsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "ui_test";
+        static char* argv[] = {name, nullptr};
+        // Left to the end of the process, as the Qt libraries' own static
+        // objects outlive the tests.
+        static auto* application = new QApplication(argc, argv);
+        (void)application;
+    }
+
+    QtDialogs dialogs;
+};
+
+// Enter in the replace question keeps the file; in a plain question it says Yes.
+TEST_F(QtDialogsTest, ReplaceQuestionDefaultsToNo) {
+    const auto pressEnter = [] {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+    };
+    pressEnter();
+    EXPECT_FALSE(dialogs.askReplace(nullptr, "Save BMP Image", "pic.bmp already exists."));
+    pressEnter();
+    EXPECT_TRUE(dialogs.askYesNo(nullptr, "Dotmason", "Close without saving them?"));
+}
+
+TEST_F(QtDialogsTest, OpenPreviewPassesOverAPipeWithoutWaitingOnIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
@@ -34,7 +62,6 @@ TEST(QtDialogsTest, OpenPreviewPassesOverAPipeWithoutWaitingOnIt) {
         previewed = true;
         dialog->reject();
     });
-    QtDialogs dialogs;
     const auto chosen = dialogs.openFileName(nullptr, QStringLiteral("Open BPM Image"),
                                              QStringLiteral("Bitmaps (*.bmp)"), dir.path());
     EXPECT_TRUE(previewed);
