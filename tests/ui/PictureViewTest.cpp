@@ -2,6 +2,7 @@
 // the colour order between the program's pictures and Qt's.
 
 #include "ui/PictureView.h"
+#include "TestApplication.h"
 #include "ui/QtImage.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ namespace {
 
 class PictureViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "ui_test";
-        static char* argv[] = {name, nullptr};
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
-    }
+    static void SetUpTestSuite() { startTestApplication(); }
 
     void mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;

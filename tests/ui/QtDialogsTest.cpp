@@ -1,6 +1,7 @@
-// The real file dialog behind the Dialogs seam, driven from inside its own loop.
+// The real dialogs behind the Dialogs seam, driven from inside their own loops.
 
 #include "ui/QtDialogs.h"
+#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ namespace {
 
 class QtDialogsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "ui_test";
-        static char* argv[] = {name, nullptr};
-        // Left to the end of the process, as the Qt libraries' own static
-        // objects outlive the tests.
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
-    }
+    static void SetUpTestSuite() { startTestApplication(); }
 
     QtDialogs dialogs;
 };

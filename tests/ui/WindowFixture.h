@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "TestApplication.h"
 #include "ui/ImageWin.h"
 #include "ui/StartUp.h"
 
@@ -19,15 +20,7 @@
 // settings file lands there; every question goes to `dialogs`.
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "ui_test";
-        static char* argv[] = {name, nullptr};
-        // Left to the end of the process: destroying it among the static
-        // objects of the Qt libraries crashes at exit.
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
-    }
+    static void SetUpTestSuite() { startTestApplication(); }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
