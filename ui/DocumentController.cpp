@@ -120,19 +120,23 @@ void DocumentController::open() {
 }
 
 void DocumentController::save() {
-    const std::optional<QString> chosen =
-        form_.dialogs().saveFileName(&form_, QStringLiteral("Save BMP Image"), kFilter, saveName_);
-    if (!chosen)
-        return;
-    QString name = *chosen;
-    if (!name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
-        name += QStringLiteral(".bmp");
-    saveName_ = name;
-    if (QFileInfo::exists(name) &&
+    // Declining to replace a file offers the dialog again, as save dialogs do,
+    // rather than ending the save as if it had been made.
+    QString name;
+    do {
+        const std::optional<QString> chosen = form_.dialogs().saveFileName(
+            &form_, QStringLiteral("Save BMP Image"), kFilter, saveName_);
+        if (!chosen)
+            return;
+        name = *chosen;
+        if (!name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+            name += QStringLiteral(".bmp");
+        saveName_ = name;
+    } while (
+        QFileInfo::exists(name) &&
         !form_.dialogs().askReplace(&form_, QStringLiteral("Save BMP Image"),
                                     QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                        .arg(QDir::toNativeSeparators(name))))
-        return;
+                                        .arg(QDir::toNativeSeparators(name))));
     dm::writeBmpFile(form_.Image1->image(), toPath(name));
     form_.ImageModified = false;
 }

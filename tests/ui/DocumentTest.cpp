@@ -245,17 +245,27 @@ TEST_F(DocumentTest, SaveAddsTheExtensionOnlyWhenItIsMissing) {
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
 }
 
-TEST_F(DocumentTest, SaveAsksBeforeReplacingAFile) {
+TEST_F(DocumentTest, SaveAsksBeforeReplacingAFileAndOffersTheDialogAgainOnNo) {
     writeFile(path("pic.bmp"), "old");
     form->ImageModified = true;
-    dialogs.saveNames.push_back(dir.filePath("pic"));
+    dialogs.saveNames = {dir.filePath("pic"), std::nullopt};
     dialogs.yesNo.push_back(false);
     form->btnBMPSave->click();
     EXPECT_EQ(readFile(path("pic.bmp")), "old");
     EXPECT_TRUE(form->ImageModified);
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_TRUE(dialogs.asked[0].contains("pic.bmp"));
+    // The second showing offers the name that was refused.
+    EXPECT_EQ(dialogs.fileInitials.back(), dir.filePath("pic.bmp"));
 
+    dialogs.saveNames = {dir.filePath("pic"), dir.filePath("other")};
+    dialogs.yesNo.push_back(false);
+    form->btnBMPSave->click();
+    EXPECT_EQ(readFile(path("pic.bmp")), "old");
+    EXPECT_EQ(pixelsOf(dm::readBmpFile(path("other.bmp"))), form->Image1->image());
+    EXPECT_FALSE(form->ImageModified);
+
+    form->ImageModified = true;
     dialogs.saveNames.push_back(dir.filePath("pic"));
     dialogs.yesNo.push_back(true);
     form->btnBMPSave->click();
