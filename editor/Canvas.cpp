@@ -199,14 +199,20 @@ void Canvas::markChanged(const Rect& r) {
     }
 }
 
-void Canvas::paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode) {
+bool Canvas::clipSpan(std::int32_t y, std::int32_t& x0, std::int32_t& x1) {
     if (y < 0 || y >= image_.height())
-        return;
+        return false;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, image_.width());
     if (x0 >= x1)
-        return;
+        return false;
     markChanged({x0, y, x1, y + 1});
+    return true;
+}
+
+void Canvas::paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode) {
+    if (!clipSpan(y, x0, x1))
+        return;
     Color* row = image_.row(y);
     if (useMode && penMode_ == PenMode::NotXor) {
         for (std::int32_t x = x0; x < x1; ++x)
@@ -226,13 +232,8 @@ void Canvas::brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool us
     default:
         break;
     }
-    if (y < 0 || y >= image_.height())
+    if (!clipSpan(y, x0, x1))
         return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, image_.width());
-    if (x0 >= x1)
-        return;
-    markChanged({x0, y, x1, y + 1});
     Color* row = image_.row(y);
     const bool notXor = useMode && penMode_ == PenMode::NotXor;
     for (std::int32_t x = x0; x < x1; ++x)

@@ -135,6 +135,8 @@ private:
     enum class Shape { Rectangle, Ellipse, RoundRect };
 
     void drawFigure(Shape shape, const Rect& box, std::int32_t cornerW, std::int32_t cornerH);
+    // Clips a span of row y to the picture and marks it changed; false when nothing is left.
+    bool clipSpan(std::int32_t y, std::int32_t& x0, std::int32_t& x1);
     void paintSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Color c, bool useMode);
     void brushSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, bool useMode);
     void markChanged(const Rect& r);

@@ -90,51 +90,28 @@ void DrawingTools::setPenStyle(Canvas& canvas, PenStyle style) const {
     canvas.setPenStyle(style);
 }
 
-namespace {
-
-BrushStyle hatchOf(BrushButton button) {
-    switch (button) {
-    case BrushButton::Horizontal:
-        return BrushStyle::Horizontal;
-    case BrushButton::Vertical:
-        return BrushStyle::Vertical;
-    case BrushButton::FDiagonal:
-        return BrushStyle::FDiagonal;
-    case BrushButton::BDiagonal:
-        return BrushStyle::BDiagonal;
-    case BrushButton::Cross:
-        return BrushStyle::Cross;
-    case BrushButton::DiagCross:
-        return BrushStyle::DiagCross;
-    default:
-        return BrushStyle::Solid;
-    }
-}
-
-} // namespace
-
-void DrawingTools::setBrushButton(Canvas& canvas, BrushButton button) const {
+void DrawingTools::setBrushButton(Canvas& canvas, BrushStyle button) const {
     canvas.setPenColor(kBlack);
     canvas.setBrushColor(kBlack);
-    if (button == BrushButton::Clear) {
+    if (button == BrushStyle::Clear) {
         canvas.setBrushStyle(BrushStyle::Clear);
         canvas.setBrushColor(kWhite);
     } else {
-        canvas.setBrushStyle(hatchOf(button));
+        canvas.setBrushStyle(button);
     }
 }
 
-void DrawingTools::applyBrushButtons(Canvas& canvas, BrushButton down, bool inkChecked) {
+void DrawingTools::applyBrushButtons(Canvas& canvas, BrushStyle down, bool inkChecked) {
     const Color c = inkChecked ? kBlack : kWhite;
-    if (down == BrushButton::Clear || down == BrushButton::Solid) {
+    if (down == BrushStyle::Clear || down == BrushStyle::Solid) {
         canvas.setBrushStyle(BrushStyle::Solid);
         canvas.setBrushColor(c);
     } else {
-        canvas.setBrushStyle(hatchOf(down));
+        canvas.setBrushStyle(down);
     }
 }
 
-void DrawingTools::floodFillAtLastClick(Canvas& canvas, BrushButton down, bool inkChecked) const {
+void DrawingTools::floodFillAtLastClick(Canvas& canvas, BrushStyle down, bool inkChecked) const {
     applyBrushButtons(canvas, down, inkChecked);
     canvas.floodFill(lastClick_.x, lastClick_.y, inkChecked ? kBlack : kWhite);
 }

@@ -11,18 +11,6 @@ namespace dm {
 // The tool kinds in the order of their buttons' tags.
 enum class ToolKind : std::uint8_t { Line, Rectangle, Ellipse, RoundRect, Select, Freehand };
 
-// The brush-style buttons; the button pressed decides the brush.
-enum class BrushButton {
-    Solid,
-    Clear,
-    Horizontal,
-    Vertical,
-    FDiagonal,
-    BDiagonal,
-    Cross,
-    DiagCross
-};
-
 // What the window does after a mouse event on the picture.
 enum class TextStep {
     None,      // nothing for the text tool
@@ -65,11 +53,12 @@ public:
 
     void setInk(Canvas& canvas, bool black);
     void setPenStyle(Canvas& canvas, PenStyle style) const;
-    void setBrushButton(Canvas& canvas, BrushButton button) const;
+    // Each brush-style button is named by the brush style it chooses.
+    void setBrushButton(Canvas& canvas, BrushStyle button) const;
     // The brush a flood fill paints with, from the brush-style button that is down.
-    static void applyBrushButtons(Canvas& canvas, BrushButton down, bool inkChecked);
+    static void applyBrushButtons(Canvas& canvas, BrushStyle down, bool inkChecked);
     // Fills the region round the last press up to pixels of the ink colour.
-    void floodFillAtLastClick(Canvas& canvas, BrushButton down, bool inkChecked) const;
+    void floodFillAtLastClick(Canvas& canvas, BrushStyle down, bool inkChecked) const;
 
     // The picture was replaced: a selection frame went with the old one, so
     // there is nothing left to erase. The tool and the drag's corners stay.

@@ -157,22 +157,22 @@ void EditorController::ApplyBrushButtons() {
     dm::DrawingTools::applyBrushButtons(*canvas_, brushButtonDown(), inkChecked());
 }
 
-dm::BrushButton EditorController::brushButtonDown() const {
-    using dm::BrushButton;
-    const std::pair<QToolButton*, BrushButton> order[] = {
-        {form_.ClearBrush, BrushButton::Clear},
-        {form_.SolidBrush, BrushButton::Solid},
-        {form_.CrossBrush, BrushButton::Cross},
-        {form_.DiagCrossBrush, BrushButton::DiagCross},
-        {form_.BDiagonalBrush, BrushButton::BDiagonal},
-        {form_.FDiagonalBrush, BrushButton::FDiagonal},
-        {form_.VerticalBrush, BrushButton::Vertical},
-        {form_.HorizontalBrush, BrushButton::Horizontal},
+dm::BrushStyle EditorController::brushButtonDown() const {
+    using dm::BrushStyle;
+    const std::pair<QToolButton*, BrushStyle> order[] = {
+        {form_.ClearBrush, BrushStyle::Clear},
+        {form_.SolidBrush, BrushStyle::Solid},
+        {form_.CrossBrush, BrushStyle::Cross},
+        {form_.DiagCrossBrush, BrushStyle::DiagCross},
+        {form_.BDiagonalBrush, BrushStyle::BDiagonal},
+        {form_.FDiagonalBrush, BrushStyle::FDiagonal},
+        {form_.VerticalBrush, BrushStyle::Vertical},
+        {form_.HorizontalBrush, BrushStyle::Horizontal},
     };
     for (const auto& [button, kind] : order)
         if (button->isChecked())
             return kind;
-    return BrushButton::Clear;
+    return BrushStyle::Clear;
 }
 
 void EditorController::SetPenStyle(QToolButton* sender) {
@@ -191,16 +191,16 @@ void EditorController::SetPenStyle(QToolButton* sender) {
 }
 
 void EditorController::SetBrushStyle(QToolButton* sender) {
-    using dm::BrushButton;
-    const std::pair<QToolButton*, BrushButton> buttons[] = {
-        {form_.SolidBrush, BrushButton::Solid},
-        {form_.ClearBrush, BrushButton::Clear},
-        {form_.HorizontalBrush, BrushButton::Horizontal},
-        {form_.VerticalBrush, BrushButton::Vertical},
-        {form_.FDiagonalBrush, BrushButton::FDiagonal},
-        {form_.BDiagonalBrush, BrushButton::BDiagonal},
-        {form_.CrossBrush, BrushButton::Cross},
-        {form_.DiagCrossBrush, BrushButton::DiagCross},
+    using dm::BrushStyle;
+    const std::pair<QToolButton*, BrushStyle> buttons[] = {
+        {form_.SolidBrush, BrushStyle::Solid},
+        {form_.ClearBrush, BrushStyle::Clear},
+        {form_.HorizontalBrush, BrushStyle::Horizontal},
+        {form_.VerticalBrush, BrushStyle::Vertical},
+        {form_.FDiagonalBrush, BrushStyle::FDiagonal},
+        {form_.BDiagonalBrush, BrushStyle::BDiagonal},
+        {form_.CrossBrush, BrushStyle::Cross},
+        {form_.DiagCrossBrush, BrushStyle::DiagCross},
     };
     for (const auto& [button, kind] : buttons)
         if (button == sender)

@@ -68,7 +68,7 @@ public:
     const dm::Font& dialogFont() const { return dialogFont_; }
 
 private:
-    dm::BrushButton brushButtonDown() const;
+    dm::BrushStyle brushButtonDown() const;
     bool inkChecked() const;
 
     TImageForm& form_;

@@ -176,8 +176,8 @@ TEST(DrawingToolsTest, SelectFrameStaysAfterTheReleaseAndLeavesWithTheTool) {
 TEST(DrawingToolsTest, SelectFrameIsErasedExactlyAfterPenBrushOrInkChanges) {
     const Image original = noise(30, 30);
     const std::function<void(DrawingTools&, Canvas&)> changes[] = {
-        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushButton::Solid); },
-        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushButton::Cross); },
+        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushStyle::Solid); },
+        [](DrawingTools& t, Canvas& c) { t.setBrushButton(c, BrushStyle::Cross); },
         [](DrawingTools& t, Canvas& c) { t.setInk(c, false); },
         [](DrawingTools& t, Canvas& c) { t.setPenStyle(c, PenStyle::Clear); },
         [](DrawingTools&, Canvas& c) { c.setPenWidth(7); },
@@ -212,7 +212,7 @@ TEST(DrawingToolsTest, SelectWithASolidBrushInvertsTheInsideAndRestoresIt) {
     Canvas canvas(image);
     DrawingTools tools;
     tools.chooseSelect(canvas, true);
-    tools.setBrushButton(canvas, BrushButton::Solid);
+    tools.setBrushButton(canvas, BrushStyle::Solid);
     drag(tools, canvas, {{2, 2}, {9, 9}, {12, 14}});
     EXPECT_EQ(image.pixel(6, 8), ~original.pixel(6, 8) & 0xFFFFFF);
     tools.chooseTool(canvas, ToolKind::Line, true);
@@ -335,17 +335,17 @@ TEST(DrawingToolsTest, TextToolStates) {
 
 TEST(DrawingToolsTest, BrushButtonsAndTheFillBrush) {
     struct Case {
-        BrushButton button;
+        BrushStyle button;
         BrushStyle style;
         Color color;
         BrushStyle fillStyle; // with white ink, right after the click
         Color fillColor;
     };
     const Case cases[] = {
-        {BrushButton::Solid, BrushStyle::Solid, kBlack, BrushStyle::Solid, kWhite},
-        {BrushButton::Clear, BrushStyle::Solid, kWhite, BrushStyle::Solid, kWhite},
-        {BrushButton::Horizontal, BrushStyle::Horizontal, kBlack, BrushStyle::Horizontal, kBlack},
-        {BrushButton::DiagCross, BrushStyle::DiagCross, kBlack, BrushStyle::DiagCross, kBlack},
+        {BrushStyle::Solid, BrushStyle::Solid, kBlack, BrushStyle::Solid, kWhite},
+        {BrushStyle::Clear, BrushStyle::Solid, kWhite, BrushStyle::Solid, kWhite},
+        {BrushStyle::Horizontal, BrushStyle::Horizontal, kBlack, BrushStyle::Horizontal, kBlack},
+        {BrushStyle::DiagCross, BrushStyle::DiagCross, kBlack, BrushStyle::DiagCross, kBlack},
     };
     for (const Case& k : cases) {
         Image image(4, 4);
@@ -364,11 +364,11 @@ TEST(DrawingToolsTest, BrushButtonsAndTheFillBrush) {
     Image image(16, 16, kBlack);
     Canvas canvas(image);
     DrawingTools tools;
-    tools.setBrushButton(canvas, BrushButton::Vertical);
+    tools.setBrushButton(canvas, BrushStyle::Vertical);
     tools.chooseTool(canvas, ToolKind::Line, false);
     tools.mouseDown(canvas, {3, 3});
     tools.mouseUp(canvas, {3, 3});
-    tools.floodFillAtLastClick(canvas, BrushButton::Vertical, false);
+    tools.floodFillAtLastClick(canvas, BrushStyle::Vertical, false);
     EXPECT_EQ(countOf(image, kWhite), 32u);
 }
 
@@ -377,7 +377,7 @@ TEST(DrawingToolsTest, InkAndPenStyleWriteThePenColour) {
     Canvas canvas(image);
     DrawingTools tools;
     tools.setInk(canvas, false);
-    tools.setBrushButton(canvas, BrushButton::Cross);
+    tools.setBrushButton(canvas, BrushStyle::Cross);
     EXPECT_EQ(canvas.penColor(), kBlack);
     tools.setPenStyle(canvas, PenStyle::Dash);
     EXPECT_EQ(canvas.penColor(), kWhite);

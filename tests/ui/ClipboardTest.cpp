@@ -1,4 +1,5 @@
 #include "ui/Clipboard.h"
+#include "TestApplication.h"
 
 #include "base/Error.h"
 
@@ -14,12 +15,7 @@ namespace {
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "clipboard_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { startTestApplication(); }
     void SetUp() override { QGuiApplication::clipboard()->clear(); }
 };
 

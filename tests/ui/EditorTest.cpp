@@ -1,4 +1,5 @@
 #include "FakeDialogs.h"
+#include "TestApplication.h"
 #include "ui/EditorController.h"
 #include "ui/FontDialog.h"
 #include "ui/ImageWin.h"
@@ -39,15 +40,7 @@ public:
 
 class EditorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "editor_test";
-        static char* argv[] = {name, nullptr};
-        // Left to the end of the process: Qt's own clean-up at exit runs
-        // after the statics of its libraries are gone.
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
-    }
+    static void SetUpTestSuite() { startTestApplication(); }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

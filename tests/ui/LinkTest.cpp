@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "ui/LinkController.h"
 
 #include "../link/support/Pty.h"
@@ -54,12 +55,7 @@ protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
         fs::remove_all(configHome() / "Dotmason");
-        static int argc = 1;
-        static char name[] = "LinkTest";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: at exit it would outlive parts of Qt it tears down.
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
+        startTestApplication();
         previous_ = fs::current_path();
         fs::current_path(dir_);
         form = std::make_unique<TImageForm>(dialogs);

@@ -1,4 +1,5 @@
 #include "ui/ViewLog.h"
+#include "TestApplication.h"
 
 #include "FakeDialogs.h"
 #include "base/Error.h"
@@ -41,12 +42,7 @@ class ViewLogTest : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        static int argc = 1;
-        static char name[] = "ViewLogTest";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: tearing it down among Qt's own static objects crashes at exit.
-        static auto* application = new QApplication(argc, argv);
-        (void)application;
+        startTestApplication();
         previous_ = fs::current_path();
         fs::current_path(dir_);
     }
