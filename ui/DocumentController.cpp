@@ -60,8 +60,10 @@ bool DocumentController::saveChangesPrompt() {
     case Dialogs::Answer::Yes:
         // Called directly rather than through the button, so that a failed
         // save stops the caller instead of letting a close discard the picture.
+        // A save dialog closed without a name stops the caller too: the user
+        // asked to keep the picture and it has not been kept.
         form_.btnBMPSaveClick();
-        return true;
+        return !form_.ImageModified;
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:

@@ -139,6 +139,13 @@ TEST_F(DocumentTest, NewAbandonedOrCancelledKeepsTheOldPicture) {
     EXPECT_FALSE(form->NewBmp->isVisible());
     EXPECT_TRUE(form->ImageModified);
 
+    // Yes, then no name in the save dialog: the picture has not been kept.
+    dialogs.yesNoCancel.push_back(Answer::Yes);
+    dialogs.saveNames.push_back(std::nullopt);
+    form->btnBMPNew->click();
+    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_TRUE(form->ImageModified);
+
     dialogs.yesNoCancel.push_back(Answer::No);
     form->btnBMPNew->click();
     EXPECT_TRUE(form->NewBmp->isVisible());

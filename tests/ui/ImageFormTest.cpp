@@ -233,7 +233,7 @@ TEST_F(WindowTest, CloseQueryAsksAboutAModifiedPictureAndSavesTheSettings) {
         {false, std::nullopt, true},
         {true, Answer::Cancel, false},
         {true, Answer::No, true},
-        {true, Answer::Yes, true}, // the save dialog is cancelled: closes unsaved
+        {true, Answer::Yes, false}, // the save dialog is cancelled: nothing is lost
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "modified " << c.modified << " answer "
