@@ -6,10 +6,8 @@
 
 namespace dm {
 
-// A pixel is dark, and gives a 1 bit, when its packed colour 0x00BBGGRR is
-// below 0x808080: blue decides first, then green, then red.
 constexpr bool pixelBit(Color c) {
-    return (c & 0xFFFFFF) < 0x808080;
+    return isDark(c);
 }
 
 // Bands of eight rows in the vertical layout; the last one may reach below the picture.

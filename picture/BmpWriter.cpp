@@ -83,10 +83,15 @@ private:
 };
 
 // Nearest table colour by distance in RGB, with a cache because pictures
-// repeat few colours.
+// repeat few colours. Only entries as dark as the pixel are considered while
+// the table has any, so that a saved picture gives the display the same bits:
+// black ink on a blue and red table goes to red, not to the blue next to it.
 class NearestIndex {
 public:
-    explicit NearestIndex(const std::vector<Color>& palette) : palette_(palette) {}
+    explicit NearestIndex(const std::vector<Color>& palette) : palette_(palette) {
+        for (Color entry : palette_)
+            (isDark(entry) ? holdsDark_ : holdsLight_) = true;
+    }
 
     std::uint8_t operator()(Color c) {
         if (c == last_.color && last_.used)
@@ -106,9 +111,13 @@ private:
     };
 
     std::uint8_t search(Color c) const {
+        const bool dark = isDark(c);
+        const bool sideHeld = dark ? holdsDark_ : holdsLight_;
         std::size_t best = 0;
         std::int64_t bestDistance = -1;
         for (std::size_t i = 0; i < palette_.size(); ++i) {
+            if (sideHeld && isDark(palette_[i]) != dark)
+                continue;
             const std::int64_t dr = redOf(c) - redOf(palette_[i]);
             const std::int64_t dg = greenOf(c) - greenOf(palette_[i]);
             const std::int64_t db = blueOf(c) - blueOf(palette_[i]);
@@ -122,6 +131,8 @@ private:
     }
 
     const std::vector<Color>& palette_;
+    bool holdsDark_ = false;
+    bool holdsLight_ = false;
     std::array<Slot, 4096> cache_{};
     Slot last_;
 };

@@ -26,6 +26,12 @@ constexpr std::uint8_t blueOf(Color c) {
     return (c >> 16) & 0xFF;
 }
 
+// A pixel is dark, and gives a 1 bit on the display, when its packed colour
+// 0x00BBGGRR is below 0x808080: blue decides first, then green, then red.
+constexpr bool isDark(Color c) {
+    return (c & 0xFFFFFF) < 0x808080;
+}
+
 // Limits on any picture this program holds, read or made: a side of at most
 // kMaxSide pixels and at most kMaxPixels pixels in all (256 MB of pixels).
 constexpr std::int32_t kMaxSide = 32768;

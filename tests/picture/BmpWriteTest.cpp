@@ -60,6 +60,23 @@ TEST(WriteBmp, TablePicturesGetTheNearestTableColour) {
         samePixels(readBmp(writeBmp(grey)), picture(4, 1, {kWhite, kBlack, greys[9], greys[1]})));
 }
 
+TEST(WriteBmp, ATableColourKeepsThePixelDarkOrLight) {
+    // Blue is light and red is dark by the display's test, and black and white
+    // lie as near to one as to the other: the nearest entry alone could turn
+    // black ink blue and drop it from the display data.
+    const Color blue = rgb(0, 0, 255);
+    const Color red = rgb(255, 0, 0);
+    Image drawn = picture(4, 1, {kBlack, kWhite, rgb(0x7F, 0x7F, 0x7F), rgb(0x20, 0x20, 0xA0)});
+    drawn.setForm(indexed(1, {blue, red}));
+    EXPECT_TRUE(samePixels(readBmp(writeBmp(drawn)), picture(4, 1, {red, blue, red, blue})));
+
+    // A table with no entry on the pixel's side still gives the nearest one.
+    Image light = picture(2, 1, {kBlack, kWhite});
+    light.setForm(indexed(1, {rgb(0xC0, 0xC0, 0xC0), kWhite}));
+    EXPECT_TRUE(
+        samePixels(readBmp(writeBmp(light)), picture(2, 1, {rgb(0xC0, 0xC0, 0xC0), kWhite})));
+}
+
 TEST(WriteBmp, FormsThatCannotBeWrittenAsTheyStandBecome24Bits) {
     const auto with = [](auto change) {
         PictureForm f;
