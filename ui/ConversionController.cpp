@@ -1,6 +1,6 @@
 #include "ui/ConversionController.h"
 
-#include "base/Text.h"
+#include "ui/ControlText.h"
 #include "ui/ImageWin.h"
 #include "ui/PictureView.h"
 
@@ -24,14 +24,14 @@ public:
     WindowInput& operator=(const WindowInput&) = delete;
     ~WindowInput() override { flushMemo(); }
 
-    std::string lineHeader() override { return text(form_.edLineHdr); }
-    std::string valuePrefix() override { return text(form_.edFrmt); }
-    std::string separator() override { return text(form_.edNumSep); }
-    std::string lineTrailer() override { return text(form_.edLineTrlr); }
-    std::string extension() override { return text(form_.edExt); }
+    std::string lineHeader() override { return latin1Text(form_.edLineHdr); }
+    std::string valuePrefix() override { return latin1Text(form_.edFrmt); }
+    std::string separator() override { return latin1Text(form_.edNumSep); }
+    std::string lineTrailer() override { return latin1Text(form_.edLineTrlr); }
+    std::string extension() override { return latin1Text(form_.edExt); }
     bool lineEnds() override { return form_.cbLF->isChecked(); }
-    std::string bufferSize() override { return text(form_.edMCUBuff); }
-    std::string delimiter() override { return text(form_.edTxDelim); }
+    std::string bufferSize() override { return latin1Text(form_.edMCUBuff); }
+    std::string delimiter() override { return latin1Text(form_.edTxDelim); }
 
     void clearMemo() override {
         form_.Memo1->clear();
@@ -41,10 +41,6 @@ public:
     void addMemoLine(std::string_view line) override { lines_.emplace_back(line); }
 
 private:
-    static std::string text(const QLineEdit* edit) {
-        return dm::utf8ToLatin1(edit->text().toStdString());
-    }
-
     void flushMemo() {
         if (!cleared_)
             return;

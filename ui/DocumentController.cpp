@@ -4,6 +4,7 @@
 #include "base/IntText.h"
 #include "base/Text.h"
 #include "picture/Bmp.h"
+#include "ui/ControlText.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageWin.h"
 #include "ui/NewBmpDlg.h"
@@ -30,7 +31,7 @@ std::string toPath(const QString& name) {
 }
 
 std::int32_t newSide(const QString& text) {
-    const std::int32_t value = dm::strToInt(dm::utf8ToLatin1(text.toStdString()));
+    const std::int32_t value = dm::strToInt(latin1Text(text));
     if (value < DocumentController::kMinNewSide || value > DocumentController::kMaxNewSide)
         throw dm::Error("The width and height of a new image must be from " +
                         std::to_string(DocumentController::kMinNewSide) + " to " +
@@ -159,5 +160,5 @@ void DocumentController::zoom() {
         form_.Image1->setStretch(false);
         form_.btnZoom->setText(kZoomView);
     }
-    form_.btnZoom->setAccessibleName(form_.btnZoom->text().remove(QLatin1Char('&')));
+    form_.btnZoom->setAccessibleName(withoutAccelerator(form_.btnZoom->text()));
 }

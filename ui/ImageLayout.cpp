@@ -1,7 +1,7 @@
 // The main window's controls, placed at their client coordinates.
-
 #include "ui/ImageWin.h"
 
+#include "ui/ControlText.h"
 #include "ui/Glyphs.h"
 #include "ui/PictureView.h"
 
@@ -25,14 +25,6 @@ namespace {
 
 const QColor kShadowGrey(128, 128, 128);
 const QColor kNavy(0, 0, 128);
-
-QString withoutAccelerator(QString caption) {
-    // "&&" is a literal ampersand; a single "&" marks the accelerator.
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return caption;
-}
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();

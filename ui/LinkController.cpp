@@ -2,11 +2,11 @@
 
 #include "base/Error.h"
 #include "base/IntText.h"
-#include "base/Text.h"
 #include "link/EepromLogBook.h"
 #include "link/Frames.h"
 #include "link/QtSerialPort.h"
 #include "ui/ComLed.h"
+#include "ui/ControlText.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageWin.h"
 #include "ui/PortSetupDialog.h"
@@ -24,10 +24,6 @@
 #include <thread>
 
 namespace {
-
-std::string latin1Text(const QLineEdit* edit) {
-    return dm::utf8ToLatin1(edit->text().toStdString());
-}
 
 // Longest stretch of a pause without a look at the window's events.
 constexpr int pauseSliceMilliseconds = 10;

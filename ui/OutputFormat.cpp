@@ -1,7 +1,7 @@
 #include "ui/OutputFormat.h"
 
 #include "base/Error.h"
-#include "base/Text.h"
+#include "ui/ControlText.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageWin.h"
 
@@ -9,17 +9,7 @@
 
 #include <string>
 
-namespace {
-
-std::string storedText(const QLineEdit* edit) {
-    return dm::utf8ToLatin1(edit->text().toStdString());
-}
-
-void show(QLineEdit* edit, const std::string& value) {
-    edit->setText(QString::fromStdString(dm::latin1ToUtf8(value)));
-}
-
-} // namespace
+namespace {} // namespace
 
 OutputFormat::OutputFormat(TImageForm& form) : form_(form) {}
 
@@ -29,37 +19,37 @@ void OutputFormat::load() {
         std::make_unique<dm::ProfileFile>(state.StartDir + std::string(dm::kSetupFileName));
     // Held as the edits show them until the file has been read, so a file that
     // cannot be read leaves settings that match the window, not empty ones.
-    state.OutputSetup = {storedText(form_.edLineHdr), storedText(form_.edLineTrlr),
-                         storedText(form_.edFrmt), storedText(form_.edNumSep),
-                         storedText(form_.edExt)};
+    state.OutputSetup = {latin1Text(form_.edLineHdr), latin1Text(form_.edLineTrlr),
+                         latin1Text(form_.edFrmt), latin1Text(form_.edNumSep),
+                         latin1Text(form_.edExt)};
     state.OutputSetup = dm::readOutputSetup(*state.SetupIni);
     // Each edit whose text differs runs its change handler, which stores the
     // value quoted; an edit already showing the value keeps it bare.
     const dm::TSetup loaded = state.OutputSetup;
-    show(form_.edLineHdr, loaded.LineHdr);
-    show(form_.edLineTrlr, loaded.LineTrlr);
-    show(form_.edFrmt, loaded.Frmt);
-    show(form_.edNumSep, loaded.NumSep);
-    show(form_.edExt, loaded.Ext);
+    setLatin1Text(form_.edLineHdr, loaded.LineHdr);
+    setLatin1Text(form_.edLineTrlr, loaded.LineTrlr);
+    setLatin1Text(form_.edFrmt, loaded.Frmt);
+    setLatin1Text(form_.edNumSep, loaded.NumSep);
+    setLatin1Text(form_.edExt, loaded.Ext);
 }
 
 void OutputFormat::changed(Field field) {
     dm::TSetup& setup = form_.state().OutputSetup;
     switch (field) {
     case Field::LineHdr:
-        setup.LineHdr = dm::quotedSetting(storedText(form_.edLineHdr));
+        setup.LineHdr = dm::quotedSetting(latin1Text(form_.edLineHdr));
         break;
     case Field::LineTrlr:
-        setup.LineTrlr = dm::quotedSetting(storedText(form_.edLineTrlr));
+        setup.LineTrlr = dm::quotedSetting(latin1Text(form_.edLineTrlr));
         break;
     case Field::Frmt:
-        setup.Frmt = dm::quotedSetting(storedText(form_.edFrmt));
+        setup.Frmt = dm::quotedSetting(latin1Text(form_.edFrmt));
         break;
     case Field::NumSep:
-        setup.NumSep = dm::quotedSetting(storedText(form_.edNumSep));
+        setup.NumSep = dm::quotedSetting(latin1Text(form_.edNumSep));
         break;
     case Field::Ext:
-        setup.Ext = storedText(form_.edExt);
+        setup.Ext = latin1Text(form_.edExt);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/ViewLog.h"
 
+#include "ui/ControlText.h"
 #include "ui/Dialogs.h"
 #include "ui/SecondaryWindow.h"
 #include "ui/StartUp.h"
@@ -120,7 +121,7 @@ void TEepromLog::createControls() {
     const auto place = [](QWidget* control, const QString& name, const QString& caption,
                           QRect box) {
         control->setObjectName(name);
-        control->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        control->setAccessibleName(withoutAccelerator(caption));
         control->setGeometry(box);
     };
     btnLogExit = new QPushButton(QStringLiteral("E&xit"), this);

@@ -1,5 +1,4 @@
-#include "FakeDialogs.h"
-#include "TestApplication.h"
+#include "WindowFixture.h"
 #include "ui/EditorController.h"
 #include "ui/FontDialog.h"
 #include "ui/ImageWin.h"
@@ -10,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -26,36 +23,13 @@
 
 namespace {
 
-// Also records what the input box was opened with: caption, prompt, default.
-class EditorDialogs : public FakeDialogs {
-public:
-    QStringList inputs;
-
-    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
-                                     const QString& initial) override {
-        inputs << title << prompt << initial;
-        return FakeDialogs::inputText(parent, title, prompt, initial);
-    }
-};
-
-class EditorTest : public ::testing::Test {
+class EditorTest : public WindowTest {
 protected:
-    static void SetUpTestSuite() { startTestApplication(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TImageForm>(dialogs);
-        form->show();
-    }
-
     void TearDown() override {
         form->ImageModified = false;
-        form.reset();
+        WindowTest::TearDown();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        QDir::setCurrent(previous);
     }
 
     // Mouse events as the window system delivers them to the picture while
@@ -92,10 +66,6 @@ protected:
         return form->Image1->mirror() == qtimage::toQImage(form->Image1->image());
     }
 
-    QTemporaryDir dir;
-    QString previous;
-    EditorDialogs dialogs;
-    std::unique_ptr<TImageForm> form;
     Qt::MouseButtons held;
 };
 

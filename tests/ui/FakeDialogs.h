@@ -37,6 +37,7 @@ public:
     QStringList errors;   // error box texts
     QStringList fileTitles;
     QStringList fileInitials;
+    QStringList inputs; // caption, prompt and default of each input box
 
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         asked << text;
@@ -65,8 +66,9 @@ public:
         fileInitials << initial;
         return next(saveNames, std::optional<QString>{}, title);
     }
-    std::optional<QString> inputText(QWidget*, const QString& title, const QString&,
-                                     const QString&) override {
+    std::optional<QString> inputText(QWidget*, const QString& title, const QString& prompt,
+                                     const QString& initial) override {
+        inputs << title << prompt << initial;
         return next(texts, std::optional<QString>{}, title);
     }
     bool runDialog(QDialog& dialog) override {
