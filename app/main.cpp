@@ -1,7 +1,7 @@
-#include "ui/Glyphs.h"
-#include "ui/ImageWin.h"
-#include "ui/QtDialogs.h"
-#include "ui/StartUp.h"
+#include "ui/common/Glyphs.h"
+#include "ui/window/ImageWin.h"
+#include "ui/window/QtDialogs.h"
+#include "ui/window/StartUp.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,5 +1,5 @@
-#include "ui/Clipboard.h"
-#include "TestApplication.h"
+#include "ui/paste/Clipboard.h"
+#include "tests/support/ui/TestApplication.h"
 
 #include "base/Error.h"
 

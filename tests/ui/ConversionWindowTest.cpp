@@ -1,7 +1,7 @@
 // Both conversions run from the window's buttons, with its edits.
 
-#include "WindowFixture.h"
-#include "ui/PictureView.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/document/PictureView.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The image document in the window: New, Open, Save, Clear and Zoom.
 
-#include "WindowFixture.h"
 #include "picture/Bmp.h"
-#include "ui/DocumentController.h"
-#include "ui/NewBmpDlg.h"
-#include "ui/PictureView.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/document/DocumentController.h"
+#include "ui/document/NewBmpDlg.h"
+#include "ui/document/PictureView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

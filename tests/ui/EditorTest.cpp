@@ -1,9 +1,9 @@
-#include "WindowFixture.h"
-#include "ui/EditorController.h"
-#include "ui/FontDialog.h"
-#include "ui/ImageWin.h"
-#include "ui/PictureView.h"
-#include "ui/QtImage.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/common/QtImage.h"
+#include "ui/document/PictureView.h"
+#include "ui/editor/EditorController.h"
+#include "ui/editor/FontDialog.h"
+#include "ui/window/ImageWin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The main window at start-up, its layout and names, the About box, the menu
 // items and the close query.
 
-#include "WindowFixture.h"
-#include "ui/AboutBox.h"
-#include "ui/NewBmpDlg.h"
-#include "ui/PictureView.h"
-#include "ui/ViewLog.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/document/NewBmpDlg.h"
+#include "ui/document/PictureView.h"
+#include "ui/link/ViewLog.h"
+#include "ui/window/AboutBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,15 +1,15 @@
-#include "TestApplication.h"
-#include "ui/LinkController.h"
+#include "tests/support/ui/TestApplication.h"
+#include "ui/link/LinkController.h"
 
 #include "../link/support/Pty.h"
-#include "FakeDialogs.h"
 #include "base/Hex.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
 #include "tests/settings/ScratchDir.h"
-#include "ui/ComLed.h"
-#include "ui/ImageWin.h"
-#include "ui/PortSetupDialog.h"
+#include "tests/support/ui/FakeDialogs.h"
+#include "ui/link/ComLed.h"
+#include "ui/link/PortSetupDialog.h"
+#include "ui/window/ImageWin.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The five output-format edits kept in dotmason.ini from one run to the next.
 
-#include "WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
-#include "WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include "editor/Selection.h"
-#include "ui/Clipboard.h"
-#include "ui/ImageWin.h"
-#include "ui/PasteBox.h"
-#include "ui/PasteController.h"
-#include "ui/PictureView.h"
-#include "ui/QtImage.h"
+#include "ui/common/QtImage.h"
+#include "ui/document/PictureView.h"
+#include "ui/paste/Clipboard.h"
+#include "ui/paste/PasteBox.h"
+#include "ui/paste/PasteController.h"
+#include "ui/window/ImageWin.h"
 
 #include <QAction>
 #include <QApplication>

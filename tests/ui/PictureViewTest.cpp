@@ -1,9 +1,9 @@
 // The picture control: partial refresh, stretching, mouse event order, and
 // the colour order between the program's pictures and Qt's.
 
-#include "ui/PictureView.h"
-#include "TestApplication.h"
-#include "ui/QtImage.h"
+#include "ui/document/PictureView.h"
+#include "tests/support/ui/TestApplication.h"
+#include "ui/common/QtImage.h"
 
 #include <gtest/gtest.h>
 

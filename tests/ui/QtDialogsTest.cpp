@@ -1,7 +1,7 @@
 // The real dialogs behind the Dialogs seam, driven from inside their own loops.
 
-#include "ui/QtDialogs.h"
-#include "TestApplication.h"
+#include "ui/window/QtDialogs.h"
+#include "tests/support/ui/TestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ui/ViewLog.h"
-#include "TestApplication.h"
+#include "ui/link/ViewLog.h"
+#include "tests/support/ui/TestApplication.h"
 
-#include "FakeDialogs.h"
 #include "base/Error.h"
 #include "tests/settings/ScratchDir.h"
+#include "tests/support/ui/FakeDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "../link/support/Pty.h"
-#include "WindowFixture.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
-#include "ui/LinkController.h"
-#include "ui/ViewLog.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/link/LinkController.h"
+#include "ui/link/ViewLog.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

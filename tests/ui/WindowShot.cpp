@@ -2,11 +2,11 @@
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
 
-#include "ui/AboutBox.h"
-#include "ui/ImageWin.h"
-#include "ui/NewBmpDlg.h"
-#include "ui/QtDialogs.h"
-#include "ui/StartUp.h"
+#include "ui/document/NewBmpDlg.h"
+#include "ui/window/AboutBox.h"
+#include "ui/window/ImageWin.h"
+#include "ui/window/QtDialogs.h"
+#include "ui/window/StartUp.h"
 
 #include <QApplication>
 #include <QPushButton>

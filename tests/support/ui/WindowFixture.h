@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/support/ui/FakeDialogs.h"
+#include "tests/support/ui/TestApplication.h"
+#include "ui/window/ImageWin.h"
+#include "ui/window/StartUp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+// A main window started in a fresh temporary working directory, so its
+// settings file lands there; every question goes to `dialogs`.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startTestApplication(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        start();
+    }
+
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(previous);
+    }
+
+    // (Re)starts the program in the working directory.
+    void start() {
+        form.reset();
+        form = createWindows(dialogs);
+        form->show();
+    }
+
+    std::string path(const QString& name) const { return dir.filePath(name).toStdString(); }
+
+    static std::string readFile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void writeFile(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    FakeDialogs dialogs;
+    std::unique_ptr<TImageForm> form;
+};
