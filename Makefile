@@ -8,12 +8,13 @@ JOBS       ?= $(shell nproc)
 
 # What building and testing need on a Debian 12 machine.
 DEPS := g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+        libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+        scdoc librsvg2-bin man-db desktop-file-utils appstream dpkg-dev file
 FUZZ_DEPS := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-fuzz configure build run test test-asan bench fuzz install clean format
+.PHONY: all deps deps-fuzz configure build run test test-asan bench fuzz install package clean format
 
 all: build
 
@@ -63,7 +64,11 @@ fuzz: deps deps-fuzz
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/dotmason_VERSION_ARCH.deb, holding what `make install PREFIX=/usr` installs.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include "ui/common/Glyphs.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
@@ -6,7 +7,37 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "usage: dotmason [--help | --version]\n";
+
+// --version and --help are answered before any window is made, so they work
+// without a display.
+bool answeredCommandLine(int argc, char* argv[], int& status) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("dotmason %s\n", dm::kVersion);
+            status = 0;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            status = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    int status = 0;
+    if (answeredCommandLine(argc, argv, status))
+        return status;
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(glyphs::program());

@@ -3,10 +3,12 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "base/Version.h"
 #include "convert/Conversion.h"
 #include "picture/Bmp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -17,7 +19,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
     "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
-    "                        [--buffer TEXT] [--delimiter TEXT] PICTURE\n";
+    "                        [--buffer TEXT] [--delimiter TEXT] PICTURE\n"
+    "       dotmason-convert --help | --version\n";
 
 struct Options {
     dm::Layout layout = dm::Layout::Vertical;
@@ -70,6 +73,10 @@ std::optional<Options> parse(int argc, char** argv) {
         }
         if (arg == "--help")
             return std::nullopt;
+        if (arg == "--version") {
+            std::printf("dotmason-convert %s\n", dm::kVersion);
+            std::exit(0);
+        }
         if (arg == "--no-lf") {
             options.input.addLineEnds = false;
             continue;
