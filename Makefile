@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc)
 # What building and testing need on a Debian 12 machine.
 DEPS := g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
         libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-        scdoc librsvg2-bin man-db desktop-file-utils appstream dpkg-dev file
+        scdoc librsvg2-bin man-db desktop-file-utils appstream dpkg-dev file \
+        gcc-avr avr-libc
 FUZZ_DEPS := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

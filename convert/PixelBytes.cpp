@@ -38,4 +38,26 @@ void formRowBytes(const Image& picture, std::int32_t y, std::uint8_t* out) {
     }
 }
 
+namespace {
+
+struct ReversedBytes {
+    std::uint8_t of[256];
+    constexpr ReversedBytes() : of() {
+        for (int b = 0; b < 256; ++b) {
+            int r = 0;
+            for (int i = 0; i < 8; ++i)
+                r |= ((b >> i) & 1) << (7 - i);
+            of[b] = static_cast<std::uint8_t>(r);
+        }
+    }
+};
+constexpr ReversedBytes kReversed;
+
+} // namespace
+
+void reverseBits(std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = kReversed.of[bytes[i]];
+}
+
 } // namespace dm

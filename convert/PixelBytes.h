@@ -2,6 +2,7 @@
 
 #include "picture/Image.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dm {
@@ -26,5 +27,9 @@ void formBandBytes(const Image& picture, std::int32_t band, std::uint8_t* out);
 // The rowByteCount(picture.width()) bytes of row y: byte j holds columns
 // 8j (bit 7) to 8j + 7 (bit 0). Columns past the right edge give 0 bits.
 void formRowBytes(const Image& picture, std::int32_t y, std::uint8_t* out);
+
+// Mirrors the bits of each byte (bit 0 becomes bit 7): the other bit order of
+// either layout.
+void reverseBits(std::uint8_t* bytes, std::size_t count);
 
 } // namespace dm

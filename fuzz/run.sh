@@ -27,6 +27,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         done
         ;;
     fuzz_profile) set -- "$here/starters/profile" ;;
+    fuzz_bytes) set -- "$here/starters/bytes" ;;
     esac
     echo "== $name for $seconds s"
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -1,0 +1,115 @@
+#include "convert/ByteFormat.h"
+
+#include "base/Error.h"
+#include "convert/PixelBytes.h"
+
+namespace dm {
+
+namespace {
+
+const ByteFormatName& nameOf(ByteFormat format) {
+    for (const ByteFormatName& name : kByteFormats)
+        if (name.format == format)
+            return name;
+    return kByteFormats[0];
+}
+
+bool isVertical(ByteFormat format) {
+    return format == ByteFormat::VerticalPages || format == ByteFormat::VerticalPagesMsb;
+}
+
+// The formats that keep the bit order of the conversions' layouts.
+bool isLayoutOrder(ByteFormat format) {
+    return format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalMsb;
+}
+
+} // namespace
+
+std::string_view formatKey(ByteFormat format) {
+    return nameOf(format).key;
+}
+
+std::string_view formatCaption(ByteFormat format) {
+    return nameOf(format).caption;
+}
+
+std::optional<ByteFormat> formatFromKey(std::string_view key) {
+    for (const ByteFormatName& name : kByteFormats)
+        if (name.key == key)
+            return name.format;
+    return std::nullopt;
+}
+
+ByteFormat bitSwapped(ByteFormat format) {
+    switch (format) {
+    case ByteFormat::HorizontalMsb:
+        return ByteFormat::HorizontalLsb;
+    case ByteFormat::HorizontalLsb:
+        return ByteFormat::HorizontalMsb;
+    case ByteFormat::VerticalPages:
+        return ByteFormat::VerticalPagesMsb;
+    case ByteFormat::VerticalPagesMsb:
+        break;
+    }
+    return ByteFormat::VerticalPages;
+}
+
+ByteFormat formatOfLayout(Layout layout) {
+    return layout == Layout::Horizontal ? ByteFormat::HorizontalMsb : ByteFormat::VerticalPages;
+}
+
+std::int64_t formatByteCount(ByteFormat format, std::int32_t width, std::int32_t height) {
+    if (isVertical(format))
+        return std::int64_t{width} * bandCount(height);
+    return std::int64_t{rowByteCount(width)} * height;
+}
+
+std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format) {
+    const std::int32_t width = picture.width();
+    const std::int32_t height = picture.height();
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(formatByteCount(format, width, height)));
+    if (isVertical(format)) {
+        for (std::int32_t band = 0; band < bandCount(height); ++band)
+            formBandBytes(picture, band, bytes.data() + std::size_t(band) * std::size_t(width));
+    } else {
+        const auto perRow = static_cast<std::size_t>(rowByteCount(width));
+        for (std::int32_t y = 0; y < height && perRow > 0; ++y)
+            formRowBytes(picture, y, bytes.data() + std::size_t(y) * perRow);
+    }
+    if (!isLayoutOrder(format))
+        reverseBits(bytes.data(), bytes.size());
+    return bytes;
+}
+
+Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_t width,
+                       std::int32_t height, ByteFormat format) {
+    checkPictureSize(width, height);
+    const std::int64_t needed = formatByteCount(format, width, height);
+    if (count < static_cast<std::uint64_t>(needed))
+        throw Error("File has " + std::to_string(count) + " bytes, a " + std::to_string(width) +
+                    " x " + std::to_string(height) + " picture needs " + std::to_string(needed));
+    // Bit b of a byte, counted from the pixel that comes first in it.
+    const bool lowFirst =
+        format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalLsb;
+    auto bit = [lowFirst](std::uint8_t byte, std::int32_t i) {
+        return ((lowFirst ? byte >> i : byte >> (7 - i)) & 1) != 0;
+    };
+    Image picture(width, height, Image::Unset{});
+    const auto perRow = static_cast<std::size_t>(rowByteCount(width));
+    for (std::int32_t y = 0; y < height; ++y) {
+        Color* row = picture.row(y);
+        if (isVertical(format)) {
+            const std::uint8_t* band = bytes + std::size_t(y / 8) * std::size_t(width);
+            for (std::int32_t x = 0; x < width; ++x)
+                row[x] = bit(band[x], y % 8) ? kBlack : kWhite;
+        } else {
+            const std::uint8_t* line = bytes + std::size_t(y) * perRow;
+            for (std::int32_t x = 0; x < width; ++x)
+                row[x] = bit(line[x / 8], x % 8) ? kBlack : kWhite;
+        }
+    }
+    return picture;
+}
+
+} // namespace dm

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "convert/Conversion.h"
+#include "picture/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace dm {
+
+// How the pixels of a picture are packed into the bytes a display takes.
+enum class ByteFormat {
+    HorizontalMsb,    // rows of whole bytes, leftmost pixel in bit 7 (the horizontal layout)
+    HorizontalLsb,    // rows of whole bytes, leftmost pixel in bit 0 (X bitmap order)
+    VerticalPages,    // bands of eight rows, top row in bit 0, columns left to right
+    VerticalPagesMsb, // bands of eight rows, top row in bit 7
+};
+
+struct ByteFormatName {
+    ByteFormat format;
+    std::string_view key;     // on the command line and in the settings file
+    std::string_view caption; // in the window and in the first line of a C header
+};
+inline constexpr ByteFormatName kByteFormats[] = {
+    {ByteFormat::HorizontalMsb, "hmsb", "Horizontal, MSB first"},
+    {ByteFormat::HorizontalLsb, "hlsb", "Horizontal, LSB first"},
+    {ByteFormat::VerticalPages, "vpages", "Vertical pages"},
+    {ByteFormat::VerticalPagesMsb, "vpages-msb", "Vertical pages, MSB top"},
+};
+
+std::string_view formatKey(ByteFormat format);
+std::string_view formatCaption(ByteFormat format);
+std::optional<ByteFormat> formatFromKey(std::string_view key);
+
+// The format whose bytes are these with their bits swapped.
+ByteFormat bitSwapped(ByteFormat format);
+// The format of the bytes a conversion in this layout writes.
+ByteFormat formatOfLayout(Layout layout);
+
+// Bytes of a width x height picture in the format: the vertical formats pad
+// the last band, the horizontal ones the last byte of each row, with 0 bits.
+std::int64_t formatByteCount(ByteFormat format, std::int32_t width, std::int32_t height);
+
+// Every byte of the picture in the format, in the order a display takes them.
+std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format);
+
+// The picture that bytes in the format make: set bits black, the rest white;
+// the padding bits play no part. Needs at least formatByteCount() bytes and
+// reads only those; with fewer it throws dm::Error
+// "File has N bytes, a W x H picture needs M".
+Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_t width,
+                       std::int32_t height, ByteFormat format);
+
+} // namespace dm

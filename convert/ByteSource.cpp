@@ -1,0 +1,267 @@
+#include "convert/ByteSource.h"
+
+#include "base/Error.h"
+#include "base/Text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace dm {
+
+namespace {
+
+// More than any picture this program holds takes, written as C source.
+constexpr std::uintmax_t kMaxByteFileSize = std::uintmax_t{512} * 1024 * 1024;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '\'';
+}
+
+// Walks C source, passing over blanks and comments, and counts lines for messages.
+class SourceScanner {
+public:
+    explicit SourceScanner(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return at_ >= text_.size(); }
+    char peek() const { return text_[at_]; }
+    void advance() {
+        if (text_[at_] == '\n')
+            ++line_;
+        ++at_;
+    }
+
+    // Blanks, line and block comments; an unclosed block comment ends the text.
+    void skipBlanks() {
+        while (!atEnd()) {
+            if (isSpace(peek())) {
+                advance();
+            } else if (startsWith("//")) {
+                while (!atEnd() && peek() != '\n')
+                    advance();
+            } else if (startsWith("/*")) {
+                advance();
+                advance();
+                while (!atEnd() && !startsWith("*/"))
+                    advance();
+                if (!atEnd()) {
+                    advance();
+                    advance();
+                }
+            } else {
+                return;
+            }
+        }
+    }
+
+    // A string or character literal, quote to quote, escapes included.
+    void skipLiteral() {
+        const char quote = peek();
+        advance();
+        while (!atEnd() && peek() != quote && peek() != '\n') {
+            if (peek() == '\\')
+                advance();
+            if (!atEnd())
+                advance();
+        }
+        if (!atEnd())
+            advance();
+    }
+
+    // The run of letters, digits, "_" and "'" from here: a number or a word.
+    std::string_view word() {
+        const std::size_t start = at_;
+        while (!atEnd() && isWordChar(peek()))
+            advance();
+        return text_.substr(start, at_ - start);
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw Error("Line " + std::to_string(line_) + ": " + what);
+    }
+
+private:
+    bool startsWith(std::string_view s) const { return text_.substr(at_, s.size()) == s; }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+};
+
+// A C integer literal of at most 255, or nothing when the word is no number.
+std::uint8_t numberValue(std::string_view word, const SourceScanner& source) {
+    std::string_view digits = word;
+    while (!digits.empty() && (digits.back() == 'u' || digits.back() == 'U' ||
+                               digits.back() == 'l' || digits.back() == 'L'))
+        digits.remove_suffix(1);
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'b' || digits[1] == 'B')) {
+        base = 2;
+        digits.remove_prefix(2);
+    } else if (digits.size() > 1 && digits[0] == '0') {
+        base = 8;
+        digits.remove_prefix(1);
+    }
+    const std::string shown(word);
+    if (digits.empty() || digits.front() == '\'' || digits.back() == '\'')
+        source.fail("\"" + shown + "\" is not a number");
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        if (c == '\'')
+            continue;
+        const int d = hexValue(c);
+        if (d < 0 || d >= base)
+            source.fail("\"" + shown + "\" is not a number");
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+        if (value > 255)
+            source.fail("the number " + shown + " is above 255");
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path) {
+    const auto cannot = [&](const std::string& why) {
+        return Error("Cannot read file \"" + utf8ToLatin1(path) + "\". " + why);
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw cannot(std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw cannot("It is not a file");
+    if (static_cast<std::uintmax_t>(size) > kMaxByteFileSize)
+        throw cannot("It is too large");
+    in.seekg(0);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw cannot(std::strerror(errno));
+    return bytes;
+}
+
+bool endsWith(const std::string& path, std::string_view ext) {
+    if (path.size() < ext.size())
+        return false;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        char c = path[path.size() - ext.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+        if (c != ext[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> bytesFromHexStream(std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = hexValue(text[i]);
+        if (high < 0)
+            continue;
+        const int low = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        if (low < 0)
+            throw Error("The hex stream has a lone hex digit at character " +
+                        std::to_string(i + 1));
+        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+        ++i;
+    }
+    if (bytes.empty())
+        throw Error("The hex stream holds no bytes");
+    return bytes;
+}
+
+std::vector<std::uint8_t> bytesFromCSource(std::string_view text) {
+    SourceScanner source(text);
+    for (;;) {
+        source.skipBlanks();
+        if (source.atEnd())
+            throw Error("No list of numbers in braces was found");
+        const char c = source.peek();
+        if (c == '{')
+            break;
+        if (c == '"' || c == '\'')
+            source.skipLiteral();
+        else
+            source.advance();
+    }
+    source.advance();
+    std::vector<std::uint8_t> bytes;
+    int depth = 1;
+    bool valueDue = true; // a number may come: at the start or after a comma
+    while (depth > 0) {
+        source.skipBlanks();
+        if (source.atEnd())
+            source.fail("the list of numbers has no closing brace");
+        const char c = source.peek();
+        if (c == '{' || c == '}') {
+            depth += c == '{' ? 1 : -1;
+            valueDue = c == '{';
+            source.advance();
+        } else if (c == ',') {
+            if (valueDue)
+                source.fail("a number is missing before a comma");
+            valueDue = true;
+            source.advance();
+        } else if (isWordChar(c)) {
+            if (!valueDue)
+                source.fail("a comma is missing between two numbers");
+            const std::string_view word = source.word();
+            bytes.push_back(numberValue(word, source));
+            valueDue = false;
+        } else {
+            source.fail("\"" + std::string(1, c) + "\" is not a number");
+        }
+    }
+    if (bytes.empty())
+        throw Error("The list of numbers is empty");
+    return bytes;
+}
+
+std::vector<std::uint8_t> readByteFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes = readWholeFile(path);
+    if (endsWith(path, ".bin")) {
+        if (bytes.empty())
+            throw Error("File \"" + utf8ToLatin1(path) + "\" is empty");
+        return bytes;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    try {
+        return endsWith(path, ".eep") ? bytesFromHexStream(text) : bytesFromCSource(text);
+    } catch (const Error& e) {
+        throw Error("File \"" + utf8ToLatin1(path) + "\": " + e.what());
+    }
+}
+
+ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
+                            ByteFormat format) {
+    const std::vector<std::uint8_t> bytes = readByteFile(path);
+    ImportedPicture imported{pictureFromBytes(bytes.data(), bytes.size(), width, height, format)};
+    imported.extraBytes =
+        bytes.size() - static_cast<std::size_t>(formatByteCount(format, width, height));
+    return imported;
+}
+
+} // namespace dm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "convert/ByteFormat.h"
+#include "picture/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dm {
+
+// The bytes of a hex stream file: pairs of hex digits on its first line; any
+// other character between two pairs (the chunk delimiter of the horizontal
+// layout) is passed over. Throws dm::Error saying what is wrong.
+std::vector<std::uint8_t> bytesFromHexStream(std::string_view text);
+
+// The numbers of the first brace-enclosed list in C or C++ source: hex
+// (0x..), binary (0b..), octal (0..) and decimal, with integer suffixes and
+// digit separators; inner braces are flattened and comments, strings and
+// character literals before the list are passed over. Numbers above 255, an
+// empty list and anything that is not a number throw dm::Error naming the line.
+std::vector<std::uint8_t> bytesFromCSource(std::string_view text);
+
+// The bytes a file holds: a ".eep" file is a hex stream, a ".bin" file raw
+// bytes, any other file C or C++ source. Errors name the file.
+std::vector<std::uint8_t> readByteFile(const std::string& path);
+
+struct ImportedPicture {
+    Image picture;
+    std::size_t extraBytes = 0; // bytes of the file beyond those the picture takes
+};
+
+// The picture that the bytes of a file make in the format.
+ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
+                            ByteFormat format);
+
+} // namespace dm

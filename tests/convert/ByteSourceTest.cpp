@@ -1,0 +1,164 @@
+#include "convert/ByteSource.h"
+
+#include "FormatCases.h"
+#include "base/Error.h"
+#include "base/Hex.h"
+#include "convert/CSource.h"
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <filesystem>
+#include <fstream>
+
+namespace dm {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A hex stream as the horizontal conversion writes it: a chunk delimiter
+// after every fifth byte, a CR LF line end, and a second line nobody reads.
+std::string hexStream(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        appendHexByte(text, bytes[i]);
+        if (i % 5 == 4)
+            text += "]";
+    }
+    return text + "\r\nFFFF\r\n";
+}
+
+// C source a user might keep: the numbers in every notation C has, comments
+// holding braces and numbers, a string with a brace before the list.
+std::string handWrittenSource(const std::vector<std::uint8_t>& bytes) {
+    std::string text = "// logo { 300 }\n#define NOTE \"{ not this }\"\n/* { 999, */\n"
+                       "const unsigned char logo[] = { // first row\n";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = bytes[i];
+        switch (i % 5) {
+        case 0:
+            text += "0x" + intToHex(static_cast<std::int32_t>(b), 2);
+            break;
+        case 1:
+            text += std::to_string(b);
+            break;
+        case 2:
+            text += "0b" + std::bitset<8>(b).to_string();
+            break;
+        case 3:
+            text += "0" + std::to_string(b / 64) + std::to_string(b / 8 % 8) +
+                    std::to_string(b % 8) + "u";
+            break;
+        default:
+            text += "0X" + intToHex(static_cast<std::int32_t>(b), 1) + " /* , 256 */";
+        }
+        text += ",\n"; // after the last number too, as C allows
+    }
+    return text + "};\n";
+}
+
+class ByteSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "dm-bytes-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+TEST_F(ByteSourceTest, EveryKindOfFileGivesThePictureBackInEveryFormat) {
+    for (const test::FormatCase& c : test::kFormatCases) {
+        SCOPED_TRACE(c.label());
+        const Image picture = c.pixels->picture();
+        const std::vector<std::uint8_t> bytes = c.bytes();
+        writeFile(dir / "logo.eep", hexStream(bytes));
+        writeFile(dir / "logo.BIN", std::string(bytes.begin(), bytes.end()));
+        writeFile(dir / "logo.c", handWrittenSource(bytes));
+        writeCHeader((dir / "logo.h").string(), picture, c.format, {"logo", "logo{}.bmp"});
+        for (const char* name : {"logo.eep", "logo.BIN", "logo.c", "logo.h"}) {
+            SCOPED_TRACE(name);
+            const ImportedPicture got =
+                importBytes((dir / name).string(), picture.width(), picture.height(), c.format);
+            EXPECT_EQ(got.picture, picture);
+            EXPECT_EQ(got.extraBytes, 0u);
+        }
+    }
+}
+
+TEST_F(ByteSourceTest, ExtraBytesAreCountedAndTooFewRefused) {
+    writeFile(dir / "seven.bin", std::string(7, '\xFF'));
+    const ImportedPicture got =
+        importBytes((dir / "seven.bin").string(), 9, 3, ByteFormat::HorizontalLsb);
+    EXPECT_EQ(got.picture, Image(9, 3, kBlack));
+    EXPECT_EQ(got.extraBytes, 1u);
+    try {
+        importBytes((dir / "seven.bin").string(), 9, 4, ByteFormat::HorizontalLsb);
+        FAIL() << "seven bytes made a 9 x 4 picture";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "File has 7 bytes, a 9 x 4 picture needs 8");
+    }
+}
+
+TEST(ByteSource, FaultsInSourceAreNamedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"int a;\n\n{ 1,\n 256 }", "Line 4: the number 256 is above 255"},
+        {"{ 0x1FF }", "the number 0x1FF is above 255"},
+        {"{ 99999999999999999999 }", "is above 255"},
+        {"{ }", "The list of numbers is empty"},
+        {"{ {}, {} }", "The list of numbers is empty"},
+        {"int a = 3;", "No list of numbers in braces was found"},
+        {"/* { 1 } */ \"{ 2 }\"", "No list of numbers in braces was found"},
+        {"{ 1 2 }", "a comma is missing between two numbers"},
+        {"{ 1,, 2 }", "a number is missing before a comma"},
+        {"{ 1, 2", "no closing brace"},
+        {"{ -1 }", "\"-\" is not a number"},
+        {"{ 0x }", "\"0x\" is not a number"},
+        {"{ 09 }", "\"09\" is not a number"},
+        {"{ 0b102 }", "\"0b102\" is not a number"},
+        {"{ logo }", "\"logo\" is not a number"},
+        {"{ 'a' }", "\"'a'\" is not a number"},
+    };
+    for (auto [source, fault] : cases) {
+        SCOPED_TRACE(source);
+        try {
+            bytesFromCSource(source);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(bytesFromCSource("x[2][2] = {{1, 0b1'0}, {0x0Aul, 1'0}};"),
+              (std::vector<std::uint8_t>{1, 2, 10, 10}));
+}
+
+TEST(ByteSource, FaultsInHexStreamsAreRefused) {
+    EXPECT_THROW(bytesFromHexStream("\r\nFF01\r\n"), Error);
+    EXPECT_THROW(bytesFromHexStream("FF0"), Error);
+    EXPECT_THROW(bytesFromHexStream("F]F"), Error);
+    EXPECT_EQ(bytesFromHexStream("ff]01"), (std::vector<std::uint8_t>{0xFF, 0x01}));
+}
+
+TEST_F(ByteSourceTest, FileFaultsNameTheFile) {
+    writeFile(dir / "big.h", "{ 1, 300 }");
+    writeFile(dir / "empty.bin", "");
+    for (const char* name : {"big.h", "empty.bin", "missing.eep"}) {
+        const std::string path = (dir / name).string();
+        try {
+            readByteFile(path);
+            ADD_FAILURE() << name << " was read";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace dm
