@@ -1,0 +1,53 @@
+#pragma once
+
+#include "picture/Image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dm::prepare {
+
+// Brightness in 8.8 fixed point: kGreyStep is one level of the 0..255 scale,
+// so a level compares with a threshold exactly and averages keep fractions.
+constexpr std::int32_t kGreyStep = 256;
+constexpr std::uint16_t kGreyWhite = 255 * kGreyStep;
+
+// A picture as brightness only, row by row from the top. Brightness is linear
+// in the colour channels, so averaging it equals averaging the colours first.
+struct GreyPlane {
+    GreyPlane() = default;
+    GreyPlane(std::int32_t width, std::int32_t height);
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint16_t, LargeBufferAllocator<std::uint16_t>> values;
+
+    std::uint16_t* row(std::int32_t y) {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    const std::uint16_t* row(std::int32_t y) const {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+};
+
+// (299 R + 587 G + 114 B) / 1000 of a colour, in kGreyStep units, rounded down:
+// its whole part is the brightness level exactly. The sum times 32 is exact
+// in a float, and a correctly rounded division by 125 never crosses a whole
+// number (a fraction is at least 1/125 away from it), so the float division,
+// which vectorises, rounds down exactly as the integer one.
+inline std::uint16_t greyOf(Color c) {
+    const std::uint32_t sum =
+        299u * (c & 0xFF) + 587u * ((c >> 8) & 0xFF) + 114u * ((c >> 16) & 0xFF);
+    return static_cast<std::uint16_t>(static_cast<float>(sum * (kGreyStep / 8)) / 125.0f);
+}
+
+struct GreyPicture {
+    GreyPlane plane;
+    bool oneBit = false; // every pixel was pure black or white, or the file was 1-bit
+};
+GreyPicture toGrey(const Image& picture);
+
+// The plane turned clockwise by 0, 90, 180 or 270 degrees, then mirrored.
+GreyPlane orient(GreyPlane plane, int rotate, bool flipHorizontal, bool flipVertical);
+
+} // namespace dm::prepare

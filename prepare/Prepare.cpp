@@ -1,0 +1,184 @@
+#include "prepare/Prepare.h"
+
+#include "base/Error.h"
+#include "prepare/Grey.h"
+#include "prepare/Resize.h"
+#include "prepare/Tone.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace dm::prepare {
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+constexpr std::array<std::pair<Fit, std::string_view>, 3> kFits{
+    {{Fit::Inside, "inside"}, {Fit::Fill, "fill"}, {Fit::Stretch, "stretch"}}};
+constexpr std::array<std::pair<Dither, std::string_view>, 5> kDithers{
+    {{Dither::None, "none"},
+     {Dither::FloydSteinberg, "floyd-steinberg"},
+     {Dither::Atkinson, "atkinson"},
+     {Dither::Bayer4, "bayer4"},
+     {Dither::Bayer8, "bayer8"}}};
+
+template <class T, std::size_t N>
+T fromText(const std::array<std::pair<T, std::string_view>, N>& names, std::string_view text,
+           std::string_view what) {
+    for (const auto& [value, name] : names)
+        if (sameText(text, name))
+            return value;
+    std::string choices;
+    for (std::size_t i = 0; i < N; ++i)
+        choices += std::string(i == 0       ? ""
+                               : i + 1 == N ? " or "
+                                            : ", ") +
+                   std::string(names[i].second);
+    throw Error("Unknown " + std::string(what) + " \"" + std::string(text) + "\" (" + choices +
+                ")");
+}
+
+template <class T, std::size_t N>
+std::string_view toText(const std::array<std::pair<T, std::string_view>, N>& names, T value) {
+    for (const auto& [v, name] : names)
+        if (v == value)
+            return name;
+    return names[0].second;
+}
+
+template <class T, std::size_t N>
+bool known(const std::array<std::pair<T, std::string_view>, N>& names, T value) {
+    return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == value; });
+}
+
+bool quarterTurn(int rotate) {
+    return rotate == 90 || rotate == 270;
+}
+
+std::int32_t rounded(std::int64_t numerator, std::int64_t denominator) {
+    return static_cast<std::int32_t>((2 * numerator + denominator) / (2 * denominator));
+}
+
+// Where the oriented picture goes: the area of it that is used, and the
+// place in the result it is sized into.
+struct Layout {
+    Size result;
+    Area source;
+    Area place;
+};
+
+Layout layoutFor(std::int32_t w, std::int32_t h, const Options& o) {
+    if (o.width == 0 || w == 0 || h == 0)
+        return {{o.width == 0 ? w : o.width, o.width == 0 ? h : o.height},
+                {0, 0, w, h},
+                {0, 0, o.width == 0 ? w : o.width, o.width == 0 ? h : o.height}};
+    const std::int32_t tw = o.width, th = o.height;
+    Layout layout{{tw, th}, {0, 0, w, h}, {0, 0, tw, th}};
+    const bool wider = std::int64_t{w} * th >= std::int64_t{h} * tw; // than the target
+    switch (o.fit) {
+    case Fit::Stretch:
+        break;
+    case Fit::Inside:
+        if (wider)
+            layout.place.height = std::max(1, rounded(std::int64_t{h} * tw, w));
+        else
+            layout.place.width = std::max(1, rounded(std::int64_t{w} * th, h));
+        layout.place.x = (tw - layout.place.width) / 2;
+        layout.place.y = (th - layout.place.height) / 2;
+        break;
+    case Fit::Fill:
+        if (wider)
+            layout.source.width = std::clamp(rounded(std::int64_t{tw} * h, th), 1, w);
+        else
+            layout.source.height = std::clamp(rounded(std::int64_t{th} * w, tw), 1, h);
+        layout.source.x = (w - layout.source.width) / 2;
+        layout.source.y = (h - layout.source.height) / 2;
+        break;
+    }
+    return layout;
+}
+
+} // namespace
+
+void checkOptions(const Options& o) {
+    if (o.width < 0 || o.height < 0 || (o.width == 0) != (o.height == 0))
+        throw Error("Target size " + std::to_string(o.width) + " x " + std::to_string(o.height) +
+                    " is not valid (both sides at least 1, or 0 x 0 to keep the size)");
+    checkPictureSize(o.width, o.height);
+    if (o.rotate != 0 && o.rotate != 90 && o.rotate != 180 && o.rotate != 270)
+        throw Error("Rotation " + std::to_string(o.rotate) + " is not 0, 90, 180 or 270");
+    if (o.threshold < 0 || o.threshold > 255)
+        throw Error("Threshold " + std::to_string(o.threshold) + " is not between 0 and 255");
+    if (!known(kFits, o.fit) || !known(kDithers, o.dither))
+        throw Error("Unknown fit or dithering value");
+}
+
+Size resultSize(std::int32_t width, std::int32_t height, const Options& options) {
+    checkOptions(options);
+    if (options.width != 0)
+        return {options.width, options.height};
+    return quarterTurn(options.rotate) ? Size{height, width} : Size{width, height};
+}
+
+Image prepare(const Image& picture, const Options& options) {
+    checkOptions(options);
+    GreyPicture grey = toGrey(picture);
+    GreyPlane oriented =
+        orient(std::move(grey.plane), options.rotate, options.flipHorizontal, options.flipVertical);
+    const Layout layout = layoutFor(oriented.width, oriented.height, options);
+
+    const Color paper = options.invert ? kBlack : kWhite;
+    const bool empty = oriented.width == 0 || oriented.height == 0;
+    const bool covered =
+        layout.place.width == layout.result.width && layout.place.height == layout.result.height;
+    Image result = covered && !empty
+                       ? Image(layout.result.width, layout.result.height, Image::Unset{})
+                       : Image(layout.result.width, layout.result.height, paper);
+    if (empty)
+        return result;
+
+    const Area& s = layout.source;
+    const bool whole =
+        s.x == 0 && s.y == 0 && s.width == layout.place.width && s.height == layout.place.height;
+    const GreyPlane content = whole ? std::move(oriented)
+                                    : resize(oriented, s, layout.place.width, layout.place.height,
+                                             grey.oneBit ? Enlarge::Nearest : Enlarge::Smooth);
+    const int threshold = options.autoThreshold ? otsuThreshold(content) : options.threshold;
+    tone(content, threshold, options.dither,
+         Ink{&result, layout.place.x, layout.place.y, options.invert ? kWhite : kBlack, paper});
+    return result;
+}
+
+Fit fitFromText(std::string_view text) {
+    return fromText(kFits, text, "fit");
+}
+
+Dither ditherFromText(std::string_view text) {
+    return fromText(kDithers, text, "dithering");
+}
+
+int rotateFromText(std::string_view text) {
+    for (const int turn : {0, 90, 180, 270})
+        if (text == std::to_string(turn))
+            return turn;
+    throw Error("Rotation \"" + std::string(text) + "\" is not 0, 90, 180 or 270");
+}
+
+std::string_view fitText(Fit fit) {
+    return toText(kFits, fit);
+}
+
+std::string_view ditherText(Dither dither) {
+    return toText(kDithers, dither);
+}
+
+} // namespace dm::prepare

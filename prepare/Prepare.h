@@ -1,0 +1,56 @@
+#pragma once
+
+#include "picture/Image.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace dm::prepare {
+
+// How a picture is brought to the target size.
+enum class Fit {
+    Inside,  // keep the aspect, pad with white, centred
+    Fill,    // keep the aspect, crop the centre
+    Stretch, // both sides to the target
+};
+
+enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
+
+struct Options {
+    std::int32_t width = 0, height = 0; // 0 x 0: keep the size
+    Fit fit = Fit::Inside;
+    int rotate = 0; // 0, 90, 180, 270 clockwise
+    bool flipHorizontal = false, flipVertical = false;
+    int threshold = 128;        // 0..255; a pixel darker than this is dark
+    bool autoThreshold = false; // Otsu's threshold of the sized picture
+    Dither dither = Dither::None;
+    bool invert = false;
+
+    bool operator==(const Options&) const = default;
+};
+
+// The picture made ready for a display: rotated, flipped, sized, toned or
+// dithered, inverted, in that order. Every pixel of the result is kBlack or
+// kWhite, in a full-colour picture of the default form. Options out of range
+// throw dm::Error naming the value.
+dm::Image prepare(const dm::Image& picture, const Options& options);
+
+// Throws dm::Error naming the first value of the options that is out of range.
+void checkOptions(const Options& options);
+
+// The size prepare() gives a picture of width x height pixels.
+struct Size {
+    std::int32_t width = 0, height = 0;
+};
+Size resultSize(std::int32_t width, std::int32_t height, const Options& options);
+
+// Text forms shared by the command line and the settings file; each reader
+// takes any letter case and throws dm::Error naming the value.
+Fit fitFromText(std::string_view text);       // "inside" | "fill" | "stretch"
+Dither ditherFromText(std::string_view text); // "none" | "floyd-steinberg" | "atkinson" |
+                                              // "bayer4" | "bayer8"
+int rotateFromText(std::string_view text);    // "0" | "90" | "180" | "270"
+std::string_view fitText(Fit fit);
+std::string_view ditherText(Dither dither);
+
+} // namespace dm::prepare
