@@ -1,8 +1,11 @@
 // Reading and writing a 4096 x 4096 BMP held in memory.
 
+#include "Pictures.h"
 #include "picture/Bmp.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -39,8 +42,26 @@ void writeBmp(benchmark::State& state, int bitCount) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide);
 }
 
+// Noise pictures through each row reader, and run-length files.
+void readFile(benchmark::State& state, const char* kind) {
+    const std::string k = kind;
+    const dm::bench::Bytes bytes = k == "rle8" || k == "rle4"
+                                       ? dm::bench::runLengthFile(kSide, k == "rle8" ? 8 : 4)
+                                       : dm::writeBmp(dm::bench::noisePicture(kSide, std::stoi(k)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dm::readBmp(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
 BENCHMARK_CAPTURE(readBmp, 24bit_4096, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readBmp, 1bit_4096, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 1bit_4096, "1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 4bit_4096, "4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 8bit_4096, "8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 24bit_4096, "24")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, rle8_4096, "rle8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, rle4_4096, "rle4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeBmp, 24bit_4096, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeBmp, 1bit_4096, 1)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,16 @@
 #pragma once
 
-// Layout facts shared by the BMP reader and writer.
+// Layout facts shared by the BMP reader, the writer and the converter that
+// reads BMP rows straight from the file.
 
+#include "picture/Image.h"
+
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace dm::bmp {
 
@@ -74,5 +80,55 @@ private:
 // The layout a 16 or 32-bit pixel has when the file names no masks.
 constexpr std::uint32_t kDefault16[3] = {0x7C00, 0x03E0, 0x001F};
 constexpr std::uint32_t kDefault32[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+
+// What the file and info headers say about the pixels.
+struct Info {
+    std::uint32_t size = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0; // negative for rows stored from the top
+    int bitCount = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t colorsUsed = 0;
+    std::uint32_t masks[3] = {0, 0, 0}; // as the file gives them (bit fields only)
+    std::uint32_t offsetField = 0;      // where the file says its pixels start
+
+    std::int32_t rows() const { return static_cast<std::int32_t>(height < 0 ? -height : height); }
+    bool topDown() const { return height < 0; }
+    bool runLength() const { return compression == kRle8 || compression == kRle4; }
+};
+
+// The headers at the start of `bytes`. Throws dm::Error: "Bitmap image is not
+// valid" for what is no BMP or a header that makes no sense, "Stream read
+// error" when the bytes end inside them, and the size refusal for pictures
+// past the limits.
+Info readHeader(std::span<const std::uint8_t> bytes);
+
+PictureForm::Header headerKind(std::uint32_t size);
+
+// The colour table, read from just after the header; OS/2 entries are three
+// bytes and their count follows from where the pixels start.
+std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Info& h);
+
+// Where the pixels start: the file's own offset, or right after the table.
+std::uint32_t pixelOffset(const Info& h, std::size_t paletteSize);
+
+// Bytes of pixel data an uncompressed picture needs: the last row's padding
+// may be missing, its pixels may not.
+std::uint64_t pixelBytesNeeded(const Info& h);
+
+// The masks 16 and 32-bit pixels are read with: the file's, or the default layout.
+std::array<std::uint32_t, 3> pixelMasks(const Info& h);
+
+// Indices past the end of a short table show black. The table grows by black
+// entries to the highest index the pixels use, so that saving the picture
+// keeps those pixels black instead of moving them to the nearest table colour.
+std::array<Color, 256> colorTable(const std::vector<Color>& palette);
+void growPalette(std::vector<Color>& palette, unsigned highestIndex);
+
+// The highest palette index a row of 1, 4 or 8-bit pixels uses.
+unsigned highestIndex(const std::uint8_t* row, std::int32_t width, int bitCount);
+
+[[noreturn]] void throwNotValid();
+[[noreturn]] void throwCutShort();
 
 } // namespace dm::bmp

@@ -1,172 +1,54 @@
 #include "picture/Bmp.h"
 
-#include "base/Error.h"
 #include "picture/BmpFormat.h"
 #include "picture/Rle.h"
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <cstring>
 
 namespace dm {
 namespace {
 
 using namespace bmp;
 
-[[noreturn]] void notValid() {
-    throw Error(kBmpNotValid);
-}
-[[noreturn]] void cutShort() {
-    throw Error(kStreamReadError);
-}
+// The colours of every byte of a 1 or 4-bit row: eight or two pixels each,
+// high bits first.
+template <int Bits> struct ByteColors {
+    static constexpr int kPixels = 8 / Bits;
+    std::array<std::array<Color, kPixels>, 256> of;
 
-struct Header {
-    std::uint32_t size = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0; // negative for rows stored from the top
-    int bitCount = 0;
-    std::uint32_t compression = kRgb;
-    std::uint32_t colorsUsed = 0;
-    std::uint32_t masks[3] = {0, 0, 0};
+    explicit ByteColors(const std::array<Color, 256>& table) {
+        constexpr unsigned mask = (1u << Bits) - 1;
+        for (unsigned b = 0; b < 256; ++b)
+            for (int i = 0; i < kPixels; ++i)
+                of[b][i] = table[(b >> (8 - Bits * (i + 1))) & mask];
+    }
+
+    void row(const std::uint8_t* src, Color* dst, std::int32_t width) const {
+        const auto whole = static_cast<std::size_t>(width / kPixels);
+        for (std::size_t i = 0; i < whole; ++i)
+            std::memcpy(dst + i * kPixels, of[src[i]].data(), sizeof(of[0]));
+        if (width % kPixels != 0)
+            std::copy_n(of[src[whole]].data(), width % kPixels, dst + whole * kPixels);
+    }
 };
 
-PictureForm::Header headerKind(std::uint32_t size) {
-    switch (size) {
-    case 12:
-        return PictureForm::Header::Os2;
-    case 40:
-        return PictureForm::Header::Info40;
-    case 52:
-        return PictureForm::Header::Info52;
-    case 56:
-        return PictureForm::Header::Info56;
-    case 108:
-        return PictureForm::Header::Info108;
-    case 124:
-        return PictureForm::Header::Info124;
-    default:
-        notValid();
+// 24-bit pixels are stored blue, green, red: read four bytes and turn them
+// round. The last pixel of a row may end the file, so it is read on its own.
+void read24(const std::uint8_t* src, Color* dst, std::int32_t width) {
+    const std::int32_t wide = width - 1;
+    for (std::int32_t x = 0; x < wide; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, src + 3 * x, 4);
+        dst[x] = __builtin_bswap32(v) >> 8;
     }
-}
-
-Header readHeader(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kFileHeaderSize + 4)
-        cutShort();
-    Header h;
-    h.size = le32(&bytes[kFileHeaderSize]);
-    headerKind(h.size);
-    if (bytes.size() < kFileHeaderSize + h.size)
-        cutShort();
-    const std::uint8_t* p = &bytes[kFileHeaderSize];
-    int planes = 0;
-    if (h.size == kOs2HeaderSize) {
-        h.width = le16(p + 4);
-        h.height = le16(p + 6);
-        planes = le16(p + 8);
-        h.bitCount = le16(p + 10);
-    } else {
-        h.width = static_cast<std::int32_t>(le32(p + 4));
-        h.height = static_cast<std::int32_t>(le32(p + 8));
-        planes = le16(p + 12);
-        h.bitCount = le16(p + 14);
-        h.compression = le32(p + 16);
-        h.colorsUsed = le32(p + 32);
-    }
-    if (planes != 1 || h.width <= 0 || h.height == 0 ||
-        h.height == std::numeric_limits<std::int32_t>::min())
-        notValid();
-    const int bits = h.bitCount;
-    const bool topDown = h.height < 0;
-    switch (h.compression) {
-    case kRgb:
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            notValid();
-        // The OS/2 header knows only table pictures and 24 bits.
-        if (h.size == kOs2HeaderSize && (bits == 16 || bits == 32))
-            notValid();
-        break;
-    case kRle8:
-    case kRle4:
-        // Run-length data is always stored bottom row first.
-        if (bits != (h.compression == kRle8 ? 8 : 4) || topDown)
-            notValid();
-        break;
-    case kBitFields:
-        if (bits != 16 && bits != 32)
-            notValid();
-        break;
-    default:
-        notValid();
-    }
-    if (h.compression == kBitFields) {
-        // A 40-byte header is followed by the three masks; longer ones hold them.
-        const std::size_t at = kFileHeaderSize + 40;
-        if (bytes.size() < at + 12)
-            cutShort();
-        for (int i = 0; i < 3; ++i)
-            h.masks[i] = le32(&bytes[at + 4 * i]);
-        if (!areUsableMasks(h.masks[0], h.masks[1], h.masks[2], bits))
-            notValid();
-    }
-    return h;
-}
-
-// The colour table, read from just after the header; OS/2 entries are three
-// bytes and their count follows from where the pixels start.
-std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Header& h,
-                               std::uint32_t pixelOffset) {
-    if (h.bitCount > 8)
-        return {};
-    const std::size_t start = kFileHeaderSize + h.size;
-    const std::size_t full = std::size_t{1} << h.bitCount;
-    const bool os2 = h.size == kOs2HeaderSize;
-    const std::size_t entrySize = os2 ? 3 : 4;
-    std::size_t count = full;
-    if (os2) {
-        if (pixelOffset > start)
-            count = std::min(full, (pixelOffset - start) / entrySize);
-    } else if (h.colorsUsed != 0) {
-        count = std::min<std::size_t>(full, h.colorsUsed);
-    }
-    if (bytes.size() < start + count * entrySize)
-        cutShort();
-    std::vector<Color> palette(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* e = &bytes[start + i * entrySize];
-        palette[i] = rgb(e[2], e[1], e[0]);
-    }
-    return palette;
-}
-
-// Calls f(x, index) for the palette index of each pixel of a row, high bits first.
-template <class F> void forEachIndex(const std::uint8_t* src, std::int32_t width, int bits, F&& f) {
-    if (bits == 8) {
-        for (std::int32_t x = 0; x < width; ++x)
-            f(x, src[x]);
-        return;
-    }
-    const unsigned mask = (1u << bits) - 1;
-    std::int32_t x = 0;
-    for (std::size_t i = 0; x < width; ++i) {
-        const unsigned byte = src[i];
-        for (int shift = 8 - bits; shift >= 0 && x < width; shift -= bits, ++x)
-            f(x, static_cast<std::uint8_t>((byte >> shift) & mask));
-    }
-}
-
-// Indices past the end of a short table show black. The table grows by black
-// entries to the highest index the pixels use, so that saving the picture
-// keeps those pixels black instead of moving them to the nearest table colour.
-std::array<Color, 256> fullTable(std::vector<Color>& palette, unsigned highestIndex) {
-    if (highestIndex >= palette.size())
-        palette.resize(highestIndex + 1, kBlack);
-    std::array<Color, 256> table{};
-    std::copy(palette.begin(), palette.end(), table.begin());
-    return table;
+    const std::uint8_t* last = src + 3 * wide;
+    dst[wide] = rgb(last[2], last[1], last[0]);
 }
 
 void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int bits,
-                   const std::uint32_t (&masks)[3]) {
+                   const std::array<std::uint32_t, 3>& masks) {
     if (bits == 32 && masks[0] == kDefault32[0] && masks[1] == kDefault32[1] &&
         masks[2] == kDefault32[2]) {
         for (std::int32_t x = 0; x < width; ++x, src += 4)
@@ -180,94 +62,140 @@ void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int 
     }
 }
 
-Image readRows(std::span<const std::uint8_t> bytes, const Header& h, std::uint32_t pixelOffset,
+template <class ReadRow>
+void readEachRow(std::span<const std::uint8_t> bytes, const Info& h, std::uint32_t offset,
+                 Image& image, ReadRow&& readRow) {
+    const std::uint64_t stride = rowStride(h.width, h.bitCount);
+    const std::int32_t height = image.height();
+    for (std::int32_t r = 0; r < height; ++r)
+        readRow(bytes.data() + offset + stride * static_cast<std::uint64_t>(r),
+                image.row(h.topDown() ? r : height - 1 - r));
+}
+
+Image readRows(std::span<const std::uint8_t> bytes, const Info& h, std::uint32_t offset,
                std::vector<Color>& palette) {
-    const std::int32_t width = static_cast<std::int32_t>(h.width);
-    const std::int32_t height = static_cast<std::int32_t>(h.height < 0 ? -h.height : h.height);
-    const std::uint64_t stride = rowStride(width, h.bitCount);
-    // The last row's padding may be missing; its pixels may not.
-    const std::uint64_t needed =
-        stride * static_cast<std::uint64_t>(height - 1) +
-        (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(h.bitCount) + 7) / 8;
-    if (pixelOffset > bytes.size() || bytes.size() - pixelOffset < needed)
-        cutShort();
-
-    const auto rowAt = [&](std::int32_t r) {
-        return bytes.data() + pixelOffset + stride * static_cast<std::uint64_t>(r);
-    };
-    unsigned highest = 0;
-    if (h.bitCount <= 8 && palette.size() < (std::size_t{1} << h.bitCount))
-        for (std::int32_t r = 0; r < height; ++r)
-            forEachIndex(rowAt(r), width, h.bitCount, [&](std::int32_t, std::uint8_t i) {
-                highest = std::max<unsigned>(highest, i);
-            });
-    const auto table = h.bitCount <= 8 ? fullTable(palette, highest) : std::array<Color, 256>{};
-
-    Image image(width, height, Image::Unset{});
-    std::uint32_t masks[3];
-    for (int i = 0; i < 3; ++i)
-        masks[i] = h.compression == kBitFields ? h.masks[i]
-                   : h.bitCount == 16          ? kDefault16[i]
-                                               : kDefault32[i];
-    for (std::int32_t r = 0; r < height; ++r) {
-        const std::uint8_t* src = rowAt(r);
-        Color* dst = image.row(h.height < 0 ? r : height - 1 - r);
-        switch (h.bitCount) {
-        case 24:
-            for (std::int32_t x = 0; x < width; ++x, src += 3)
-                dst[x] = rgb(src[2], src[1], src[0]);
-            break;
-        case 16:
-        case 32:
-            readMaskedRow(src, dst, width, h.bitCount, masks);
-            break;
-        default:
-            forEachIndex(src, width, h.bitCount,
-                         [&](std::int32_t x, std::uint8_t i) { dst[x] = table[i]; });
-        }
+    if (offset > bytes.size() || bytes.size() - offset < pixelBytesNeeded(h))
+        throwCutShort();
+    const auto width = static_cast<std::int32_t>(h.width);
+    Image image(width, h.rows(), Image::Unset{});
+    const int bits = h.bitCount;
+    if (bits > 8) {
+        const auto masks = pixelMasks(h);
+        readEachRow(bytes, h, offset, image, [&](const std::uint8_t* src, Color* dst) {
+            if (bits == 24)
+                read24(src, dst, width);
+            else
+                readMaskedRow(src, dst, width, bits, masks);
+        });
+        return image;
+    }
+    if (palette.size() < (std::size_t{1} << bits)) {
+        const std::uint64_t stride = rowStride(h.width, bits);
+        unsigned highest = 0;
+        for (std::int32_t r = 0; r < image.height(); ++r)
+            highest =
+                std::max(highest, highestIndex(bytes.data() + offset + stride * r, width, bits));
+        growPalette(palette, highest);
+    }
+    const std::array<Color, 256> table = colorTable(palette);
+    if (bits == 8) {
+        readEachRow(bytes, h, offset, image, [&](const std::uint8_t* src, Color* dst) {
+            for (std::int32_t x = 0; x < width; ++x)
+                dst[x] = table[src[x]];
+        });
+    } else if (bits == 4) {
+        const ByteColors<4> colors(table);
+        readEachRow(bytes, h, offset, image,
+                    [&](const std::uint8_t* src, Color* dst) { colors.row(src, dst, width); });
+    } else {
+        const ByteColors<1> colors(table);
+        readEachRow(bytes, h, offset, image,
+                    [&](const std::uint8_t* src, Color* dst) { colors.row(src, dst, width); });
     }
     return image;
 }
 
-Image readRunLength(std::span<const std::uint8_t> bytes, const Header& h, std::uint32_t pixelOffset,
-                    std::vector<Color>& palette) {
-    if (pixelOffset > bytes.size())
-        cutShort();
-    const std::int32_t width = static_cast<std::int32_t>(h.width);
-    const std::int32_t height = static_cast<std::int32_t>(h.height);
-    const std::vector<std::uint8_t> indices =
-        expandRle(bytes.subspan(pixelOffset), h.bitCount, width, height);
-    const auto table = fullTable(palette, *std::max_element(indices.begin(), indices.end()));
-    Image image(width, height, Image::Unset{});
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* src = indices.data() + static_cast<std::size_t>(y) * width;
-        Color* dst = image.row(height - 1 - y);
-        for (std::int32_t x = 0; x < width; ++x)
-            dst[x] = table[src[x]];
+// Run-length data told straight into the picture's rows: runs become fills,
+// literals table look-ups.
+class ColorRows {
+public:
+    ColorRows(Image& image, const std::array<Color, 256>& table, int bits)
+        : image_(image), table_(table), pairs_(table), bits_(bits) {}
+
+    void run(std::int32_t y, std::int32_t x, std::int32_t count, std::uint8_t first,
+             std::uint8_t second) {
+        Color* dst = row(y) + x;
+        highest_ = std::max<unsigned>(highest_, count > 1 ? std::max(first, second) : first);
+        if (first == second) {
+            // Short runs are the common case in busy pictures: eight stores
+            // that later pixels overwrite cost less than a loop of unknown length.
+            const Color c = table_[first];
+            if (count <= kShort && x + kShort <= image_.width()) {
+                for (int i = 0; i < kShort; ++i)
+                    dst[i] = c;
+            } else {
+                std::fill_n(dst, count, c);
+            }
+            return;
+        }
+        const Color a = table_[first], b = table_[second];
+        for (std::int32_t i = 0; i + 1 < count; i += 2) {
+            dst[i] = a;
+            dst[i + 1] = b;
+        }
+        if (count % 2 != 0)
+            dst[count - 1] = a;
     }
+
+    void literal(std::int32_t y, std::int32_t x, std::int32_t count, const std::uint8_t* bytes) {
+        Color* dst = row(y) + x;
+        if (bits_ == 8) {
+            std::uint8_t most = 0;
+            for (std::int32_t i = 0; i < count; ++i) {
+                most = std::max(most, bytes[i]);
+                dst[i] = table_[bytes[i]];
+            }
+            highest_ = std::max<unsigned>(highest_, most);
+            return;
+        }
+        pairs_.row(bytes, dst, count);
+        highest_ = std::max(highest_, highestIndex(bytes, count, 4));
+    }
+
+    unsigned highest() const { return highest_; }
+
+private:
+    static constexpr int kShort = 8;
+
+    Color* row(std::int32_t y) { return image_.row(image_.height() - 1 - y); }
+
+    Image& image_;
+    const std::array<Color, 256>& table_;
+    const ByteColors<4> pairs_;
+    int bits_;
+    unsigned highest_ = 0;
+};
+
+Image readRunLength(std::span<const std::uint8_t> bytes, const Info& h, std::uint32_t offset,
+                    std::vector<Color>& palette) {
+    if (offset > bytes.size())
+        throwCutShort();
+    Image image(static_cast<std::int32_t>(h.width), h.rows(), Image::Unset{});
+    const std::array<Color, 256> table = colorTable(palette);
+    ColorRows rows(image, table, h.bitCount);
+    walkRle(bytes.subspan(offset), h.bitCount, image.width(), image.height(), rows);
+    growPalette(palette, rows.highest());
     return image;
 }
 
 } // namespace
 
 Image readBmp(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= 2 && (bytes[0] != 'B' || bytes[1] != 'M'))
-        notValid();
-    const Header h = readHeader(bytes);
-    checkPictureSize(h.width, h.height < 0 ? -h.height : h.height);
-
-    const std::uint32_t offsetField = le32(&bytes[10]);
-    std::vector<Color> palette = readPalette(bytes, h, offsetField);
-    const std::uint32_t pixelOffset =
-        offsetField != 0
-            ? offsetField
-            : static_cast<std::uint32_t>(kFileHeaderSize + h.size +
-                                         (h.compression == kBitFields && h.size == 40 ? 12 : 0) +
-                                         palette.size() * (h.size == kOs2HeaderSize ? 3 : 4));
-
-    const bool runLength = h.compression == kRle8 || h.compression == kRle4;
-    Image image = runLength ? readRunLength(bytes, h, pixelOffset, palette)
-                            : readRows(bytes, h, pixelOffset, palette);
+    const Info h = readHeader(bytes);
+    std::vector<Color> palette = readPalette(bytes, h);
+    const std::uint32_t offset = pixelOffset(h, palette.size());
+    Image image = h.runLength() ? readRunLength(bytes, h, offset, palette)
+                                : readRows(bytes, h, offset, palette);
 
     PictureForm form;
     form.header = headerKind(h.size);
@@ -282,7 +210,7 @@ Image readBmp(std::span<const std::uint8_t> bytes) {
         form.greenMask = h.masks[1];
         form.blueMask = h.masks[2];
     }
-    form.topDown = h.height < 0;
+    form.topDown = h.topDown();
     image.setForm(std::move(form));
     return image;
 }

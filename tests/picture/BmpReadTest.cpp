@@ -294,15 +294,51 @@ TEST(ReadBmp, Rle4OddRunsAndOddLiterals) {
                                            g(1), g(2), g(1), g(2), g(1)})));
 }
 
-TEST(ReadBmp, RleThatStopsBetweenCommandsEndsThePicture) {
+TEST(ReadBmp, RleEndOfPictureEndsThePictureEarly) {
     const Image image = readBmp(bmpBytes({.width = 2,
                                           .height = 2,
                                           .bitCount = 8,
                                           .compression = 1,
                                           .colorsUsed = 4,
                                           .palette = kStored4,
-                                          .pixels = {0x02, 0x01}}));
+                                          .pixels = {0x02, 0x01, 0x00, 0x01}}));
     EXPECT_TRUE(samePixels(image, picture(2, 2, {kC[0], kC[0], kC[1], kC[1]})));
+}
+
+// Run-length data cut anywhere before its last pixel is told is refused like
+// an uncompressed file cut short; from there on the picture is whole.
+TEST(ReadBmp, RleCutBeforeThePictureIsCompleteIsAStreamReadError) {
+    const struct {
+        int bits;
+        std::int32_t width, height;
+        Bytes data;
+        std::size_t wholeFrom; // the shortest cut that still holds every row
+    } cases[] = {
+        {8,
+         4,
+         3,
+         {0x03, 0x01, 0x00, 0x00, 0x00, 0x03, 2,    3,    1,    0x00, 0x01,
+          0x02, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0x05, 0x03, 0x00, 0x01},
+         20},
+        {4, 5, 2, {0x05, 0x12, 0x00, 0x00, 0x00, 0x05, 0x34, 0x56, 0x70, 0x00, 0x00, 0x01}, 9},
+        {8, 3, 2, {0x00, 0x02, 0x00, 0x01, 0x03, 0x01, 0x00, 0x01}, 6}, // delta to the last row
+    };
+    std::vector<std::uint32_t> palette16(16);
+    for (const auto& c : cases) {
+        for (std::size_t cut = 0; cut <= c.data.size(); ++cut) {
+            const Bytes data(c.data.begin(), c.data.begin() + static_cast<std::ptrdiff_t>(cut));
+            const std::string outcome =
+                refusal(bmpBytes({.width = c.width,
+                                  .height = c.height,
+                                  .bitCount = static_cast<std::uint16_t>(c.bits),
+                                  .compression = c.bits == 8 ? 1u : 2u,
+                                  .colorsUsed = c.bits == 8 ? 4u : 0u,
+                                  .palette = c.bits == 8 ? kStored4 : palette16,
+                                  .pixels = data}));
+            EXPECT_EQ(outcome, cut < c.wholeFrom ? kStreamReadError : "(read)")
+                << c.bits << " bits, cut after " << cut << " bytes";
+        }
+    }
 }
 
 TEST(ReadBmp, RefusesWhatIsNoValidBitmap) {
