@@ -57,11 +57,12 @@ QIcon tool(Tool kind) {
     });
 }
 
-QIcon pen(Pen style) {
+QIcon pen(dm::PenStyle style) {
+    // In the order of dm::PenStyle.
     static constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                               Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
     return drawn([style](QPainter& p) {
-        if (style == Pen::Clear) {
+        if (style == dm::PenStyle::Clear) {
             p.setPen(QPen(Qt::gray, 1));
             p.drawRect(1, 6, 13, 3);
             return;
@@ -71,7 +72,8 @@ QIcon pen(Pen style) {
     });
 }
 
-QIcon brush(Brush style) {
+QIcon brush(dm::BrushStyle style) {
+    // In the order of dm::BrushStyle.
     static constexpr Qt::BrushStyle styles[] = {
         Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
         Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};

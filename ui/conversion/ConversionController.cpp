@@ -2,13 +2,12 @@
 
 #include "ui/common/ControlText.h"
 #include "ui/document/PictureView.h"
-#include "ui/window/ImageWin.h"
+#include "ui/window/ModuleState.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include <vector>
 
@@ -19,22 +18,22 @@ namespace {
 // fails, which is much faster than a line at a time for tall pictures.
 class WindowInput : public dm::ConversionInput {
 public:
-    explicit WindowInput(TImageForm& form) : form_(form) {}
+    explicit WindowInput(const ConversionControls& controls) : c_(controls) {}
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
     ~WindowInput() override { flushMemo(); }
 
-    std::string lineHeader() override { return latin1Text(form_.edLineHdr); }
-    std::string valuePrefix() override { return latin1Text(form_.edFrmt); }
-    std::string separator() override { return latin1Text(form_.edNumSep); }
-    std::string lineTrailer() override { return latin1Text(form_.edLineTrlr); }
-    std::string extension() override { return latin1Text(form_.edExt); }
-    bool lineEnds() override { return form_.cbLF->isChecked(); }
-    std::string bufferSize() override { return latin1Text(form_.edMCUBuff); }
-    std::string delimiter() override { return latin1Text(form_.edTxDelim); }
+    std::string lineHeader() override { return latin1Text(c_.edLineHdr); }
+    std::string valuePrefix() override { return latin1Text(c_.edFrmt); }
+    std::string separator() override { return latin1Text(c_.edNumSep); }
+    std::string lineTrailer() override { return latin1Text(c_.edLineTrlr); }
+    std::string extension() override { return latin1Text(c_.edExt); }
+    bool lineEnds() override { return c_.cbLF->isChecked(); }
+    std::string bufferSize() override { return latin1Text(c_.edMCUBuff); }
+    std::string delimiter() override { return latin1Text(c_.edTxDelim); }
 
     void clearMemo() override {
-        form_.Memo1->clear();
+        c_.Memo1->clear();
         lines_.clear();
         cleared_ = true;
     }
@@ -50,32 +49,33 @@ private:
                 all += QLatin1Char('\n');
             all += QString::fromLatin1(lines_[i]);
         }
-        form_.Memo1->setPlainText(all);
+        c_.Memo1->setPlainText(all);
     }
 
-    TImageForm& form_;
+    const ConversionControls& c_;
     std::vector<std::string> lines_;
     bool cleared_ = false;
 };
 
 } // namespace
 
-ConversionController::ConversionController(TImageForm& form) : form_(form) {}
+ConversionController::ConversionController(const ConversionControls& controls,
+                                           const PictureView& picture, ModuleState& state)
+    : c_(controls), picture_(picture), state_(state) {}
 
 void ConversionController::convert(dm::Layout layout) {
     dm::ConversionOutcome outcome;
     {
-        WindowInput input(form_);
-        outcome = dm::convertPicture(layout, form_.Image1->image(), form_.state().DocumentPath,
-                                     input, form_.state().Conversion);
+        WindowInput input(c_);
+        outcome = dm::convertPicture(layout, picture_.image(), state_.DocumentPath, input,
+                                     state_.Conversion);
     }
-    form_.btnEepSave->setEnabled(true);
-    form_.btnWrLCD->setEnabled(true);
-    form_.lbSize->setText(QString::fromStdString(outcome.sizeText));
+    emit converted();
+    c_.lbSize->setText(QString::fromStdString(outcome.sizeText));
     last_ = std::move(outcome);
 }
 
 void ConversionController::showUnits() {
-    form_.lblYu->setText(QString::fromStdString(last_.unitY));
-    form_.lblXu->setText(QString::fromStdString(last_.unitX));
+    c_.lblYu->setText(QString::fromStdString(last_.unitY));
+    c_.lblXu->setText(QString::fromStdString(last_.unitX));
 }

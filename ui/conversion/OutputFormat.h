@@ -1,6 +1,19 @@
 #pragma once
 
-class TImageForm;
+class Dialogs;
+class QLineEdit;
+class QWidget;
+struct ModuleState;
+
+// The five output-format edits, and the window their questions belong to.
+struct OutputFormatControls {
+    QWidget* window;
+    QLineEdit* edLineHdr;
+    QLineEdit* edLineTrlr;
+    QLineEdit* edFrmt;
+    QLineEdit* edNumSep;
+    QLineEdit* edExt;
+};
 
 // The five output-format edits and the settings file that keeps them from one
 // run to the next: loaded at start-up, followed on every change, written when
@@ -9,7 +22,7 @@ class OutputFormat {
 public:
     enum class Field { LineHdr, LineTrlr, Frmt, NumSep, Ext };
 
-    explicit OutputFormat(TImageForm& form);
+    OutputFormat(const OutputFormatControls& controls, Dialogs& dialogs, ModuleState& state);
 
     // Reads StartDir + "dotmason.ini", or takes the defaults, and fills the edits.
     void load();
@@ -21,5 +34,7 @@ public:
     bool saveForClose();
 
 private:
-    TImageForm& form_;
+    OutputFormatControls c_;
+    Dialogs& dialogs_;
+    ModuleState& state_;
 };

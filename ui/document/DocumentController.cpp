@@ -8,14 +8,18 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/window/Dialogs.h"
-#include "ui/window/ImageWin.h"
+#include "ui/window/ModuleState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -24,6 +28,8 @@ const QString kFilter = QStringLiteral("Bitmaps (*.bmp)");
 const QString kZoomView = QStringLiteral("&ZoomView");
 constexpr int kZoomWidth = 420;
 constexpr int kZoomHeight = 240;
+// Room kept right of and below a picture area that has grown past the client area.
+constexpr int kScrollMargin = 8;
 
 // The name as the file system spells it, also for names that are not UTF-8.
 std::string toPath(const QString& name) {
@@ -47,24 +53,26 @@ QString shownInTitle(QString name) {
 
 } // namespace
 
-DocumentController::DocumentController(TImageForm& form)
-    : form_(form), saveName_(QDir::home().filePath(QStringLiteral("bmp_img"))) {}
+DocumentController::DocumentController(const DocumentControls& controls, Dialogs& dialogs,
+                                       ModuleState& state, bool& modified)
+    : c_(controls), dialogs_(dialogs), state_(state), modified_(modified),
+      saveName_(QDir::home().filePath(QStringLiteral("bmp_img"))) {}
 
 void DocumentController::createStartPicture() {
-    form_.Image1->setImage(dm::Image(256, 128));
+    c_.Image1->setImage(dm::Image(256, 128));
 }
 
 bool DocumentController::saveChangesPrompt() {
-    if (!form_.ImageModified)
+    if (!modified_)
         return true;
-    switch (form_.dialogs().askYesNoCancel(&form_, QStringLiteral("File has changed, save?"))) {
+    switch (dialogs_.askYesNoCancel(c_.window, QStringLiteral("File has changed, save?"))) {
     case Dialogs::Answer::Yes:
         // Called directly rather than through the button, so that a failed
         // save stops the caller instead of letting a close discard the picture.
         // A save dialog closed without a name stops the caller too: the user
         // asked to keep the picture and it has not been kept.
-        form_.btnBMPSaveClick();
-        return !form_.ImageModified;
+        save();
+        return !modified_;
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:
@@ -76,37 +84,40 @@ bool DocumentController::saveChangesPrompt() {
 void DocumentController::newPicture() {
     if (!saveChangesPrompt())
         return;
-    form_.NewBmp->showInFront();
-    form_.ImageModified = false;
+    newPictureDialog_->showInFront();
+    modified_ = false;
 }
 
 void DocumentController::acceptNewPicture(TNewBmp& dialog) {
-    ModuleState& state = form_.state();
     const std::int32_t width = newSide(dialog.edBmpX->text());
-    state.Conversion.convWidth = width;
+    state_.Conversion.convWidth = width;
     const std::int32_t height = newSide(dialog.edBmpY->text());
-    state.Conversion.convHeight = height;
-    state.DocumentPath =
+    state_.Conversion.convHeight = height;
+    state_.DocumentPath =
         std::string(dm::trimControls(dialog.edBMPName->text().toStdString())) + ".bmp";
     dm::Image picture(width, height);
-    form_.setPanelSize(width, height);
-    form_.Image1->setImage(std::move(picture));
-    state.Conversion.convWidth = form_.Image1->width();
-    state.Conversion.convHeight = form_.Image1->height();
+    setPanelSize(width, height);
+    c_.Image1->setImage(std::move(picture));
+    // The conversion covers what the picture control shows, and the control
+    // sits inside the panel's two one-pixel bevels on each side: a new picture
+    // W wide converts W - 4 columns (and H - 4 rows), as the listings and
+    // display tables made with this program always had it.
+    state_.Conversion.convWidth = c_.Image1->width();
+    state_.Conversion.convHeight = c_.Image1->height();
     dialog.hide();
 }
 
 void DocumentController::open() {
     const QString initial = openName_.isEmpty() ? QDir::homePath() : openName_;
     const std::optional<QString> chosen =
-        form_.dialogs().openFileName(&form_, QStringLiteral("Open BPM Image"), kFilter, initial);
+        dialogs_.openFileName(c_.window, QStringLiteral("Open BPM Image"), kFilter, initial);
     if (!chosen)
         return;
     openName_ = *chosen;
     if (!saveChangesPrompt())
         return;
-    form_.ImageModified = false;
-    form_.state().DocumentPath = toPath(*chosen);
+    modified_ = false;
+    state_.DocumentPath = toPath(*chosen);
     const QFileInfo file(*chosen);
     if (file.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0)
         throw dm::Error(
@@ -114,12 +125,12 @@ void DocumentController::open() {
     dm::Image picture = dm::readBmpFile(toPath(*chosen));
     const int width = picture.width();
     const int height = picture.height();
-    form_.Image1->setImage(std::move(picture));
-    form_.setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images  File: %1 (%2 x %3)")
-                             .arg(shownInTitle(file.fileName()))
-                             .arg(width)
-                             .arg(height));
-    form_.setPanelSize(width, height);
+    c_.Image1->setImage(std::move(picture));
+    c_.window->setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images  File: %1 (%2 x %3)")
+                                  .arg(shownInTitle(file.fileName()))
+                                  .arg(width)
+                                  .arg(height));
+    setPanelSize(width, height);
 }
 
 void DocumentController::save() {
@@ -127,38 +138,61 @@ void DocumentController::save() {
     // rather than ending the save as if it had been made.
     QString name;
     do {
-        const std::optional<QString> chosen = form_.dialogs().saveFileName(
-            &form_, QStringLiteral("Save BMP Image"), kFilter, saveName_);
+        const std::optional<QString> chosen =
+            dialogs_.saveFileName(c_.window, QStringLiteral("Save BMP Image"), kFilter, saveName_);
         if (!chosen)
             return;
         name = *chosen;
         if (!name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
             name += QStringLiteral(".bmp");
         saveName_ = name;
-    } while (
-        QFileInfo::exists(name) &&
-        !form_.dialogs().askReplace(&form_, QStringLiteral("Save BMP Image"),
-                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                        .arg(QDir::toNativeSeparators(name))));
-    dm::writeBmpFile(form_.Image1->image(), toPath(name));
-    form_.ImageModified = false;
+    } while (QFileInfo::exists(name) &&
+             !dialogs_.askReplace(c_.window, QStringLiteral("Save BMP Image"),
+                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                      .arg(QDir::toNativeSeparators(name))));
+    dm::writeBmpFile(c_.Image1->image(), toPath(name));
+    modified_ = false;
 }
 
 void DocumentController::clear() {
-    const dm::Image& old = form_.Image1->image();
-    form_.Image1->setImage(dm::Image(old.width(), old.height()));
+    const dm::Image& old = c_.Image1->image();
+    c_.Image1->setImage(dm::Image(old.width(), old.height()));
 }
 
 void DocumentController::zoom() {
-    if (form_.btnZoom->text() == kZoomView) {
-        form_.setPanelSize(kZoomWidth, kZoomHeight);
-        form_.Image1->setStretch(true);
-        form_.btnZoom->setText(QStringLiteral("Normal"));
+    if (c_.btnZoom->text() == kZoomView) {
+        setPanelSize(kZoomWidth, kZoomHeight);
+        c_.Image1->setStretch(true);
+        c_.btnZoom->setText(QStringLiteral("Normal"));
     } else {
-        const ModuleState& state = form_.state();
-        form_.setPanelSize(state.PanelNormalWidth, state.PanelNormalHeight);
-        form_.Image1->setStretch(false);
-        form_.btnZoom->setText(kZoomView);
+        setPanelSize(state_.PanelNormalWidth, state_.PanelNormalHeight);
+        c_.Image1->setStretch(false);
+        c_.btnZoom->setText(kZoomView);
     }
-    form_.btnZoom->setAccessibleName(withoutAccelerator(form_.btnZoom->text()));
+    c_.btnZoom->setAccessibleName(withoutAccelerator(c_.btnZoom->text()));
+}
+
+void DocumentController::setPanelSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    c_.Panel1->resize(width, height);
+    if (auto* bevel = c_.Panel1->findChild<QFrame*>(QStringLiteral("Panel1Bevel")))
+        bevel->setGeometry(1, 1, std::max(width - 2, 0), std::max(height - 2, 0));
+    c_.Image1->setGeometry(2, 2, std::max(width - 4, 0), std::max(height - 4, 0));
+    const QRect panel = c_.Panel1->geometry();
+    const int wide = panel.right() + 1 + kScrollMargin;
+    const int tall = panel.bottom() + 1 + kScrollMargin;
+    // The room is measured without scroll bars, as the viewport shrinks while
+    // they show. A bar along one edge takes its thickness from the other
+    // direction, and the client fills exactly what is left, so a bar appears
+    // only where something lies beyond the room.
+    const int roomWidth = c_.room.width();
+    const int roomHeight = c_.room.height();
+    const int barHeight = c_.ClientScroll->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = c_.ClientScroll->verticalScrollBar()->sizeHint().width();
+    bool across = wide > roomWidth;
+    bool down = tall > roomHeight - (across ? barHeight : 0);
+    across = wide > roomWidth - (down ? barWidth : 0);
+    c_.Client->resize(std::max(roomWidth - (down ? barWidth : 0), wide),
+                      std::max(roomHeight - (across ? barHeight : 0), tall));
 }

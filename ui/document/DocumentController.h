@@ -1,22 +1,51 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
-class TImageForm;
+class Dialogs;
+class PictureView;
+class QFrame;
+class QPushButton;
+class QScrollArea;
+class QWidget;
 class TNewBmp;
+struct ModuleState;
 
-// The image document: new, open, save, clear and the zoomed view, and the
-// save-changes prompt that guards the picture.
+// The controls of the picture area and the document, made and laid out by
+// the main window.
+struct DocumentControls {
+    QWidget* window; // parent of every question; its title names the open file
+    QScrollArea* ClientScroll;
+    QWidget* Client;
+    QFrame* Panel1;
+    PictureView* Image1;
+    QPushButton* btnZoom;
+    // What the client area shows without scrolling (the status bar below it).
+    QSize room;
+};
+
+// The image document: new, open, save, clear and the zoomed view, the
+// save-changes prompt that guards the picture, and the size of the picture
+// area.
 class DocumentController {
 public:
     // Sides of a new picture; the picture area shows 4 pixels less each way.
     static constexpr int kMinNewSide = 5;
     static constexpr int kMaxNewSide = 4096;
 
-    explicit DocumentController(TImageForm& form);
+    // `modified` is the window's "picture changed since the last open, new or
+    // save" flag, which this document keeps.
+    DocumentController(const DocumentControls& controls, Dialogs& dialogs, ModuleState& state,
+                       bool& modified);
+
+    // The "New Image Size" dialog, made after the main window.
+    void setNewPictureDialog(TNewBmp* dialog) { newPictureDialog_ = dialog; }
 
     // The white 256 x 128 start-up picture.
     void createStartPicture();
+    // The picture was drawn on, cut from or pasted into.
+    void markModified() { modified_ = true; }
 
     bool saveChangesPrompt();
     void newPicture();
@@ -26,8 +55,16 @@ public:
     void clear();
     void zoom();
 
+    // Resizes Panel1 (the picture area follows, 4 pixels smaller each way) and
+    // lets the client area scroll when the panel grows past it.
+    void setPanelSize(int width, int height);
+
 private:
-    TImageForm& form_;
+    DocumentControls c_;
+    Dialogs& dialogs_;
+    ModuleState& state_;
+    bool& modified_;
+    TNewBmp* newPictureDialog_ = nullptr;
     QString openName_;
     QString saveName_;
 };

@@ -2,7 +2,7 @@
 
 #include "ui/common/SecondaryWindow.h"
 #include "ui/document/DocumentController.h"
-#include "ui/window/ImageWin.h"
+#include "ui/window/ErrorGuard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-TNewBmp::TNewBmp(TImageForm& form) : QDialog(&form), form_(form) {
+TNewBmp::TNewBmp(DocumentController& document, const ErrorGuard& guard, QWidget* parent)
+    : QDialog(parent), document_(document) {
     setObjectName(QStringLiteral("NewBmp"));
     setWindowTitle(QStringLiteral("New Image Size"));
     makeSecondaryWindow(*this);
@@ -43,14 +44,14 @@ TNewBmp::TNewBmp(TImageForm& form) : QDialog(&form), form_(form) {
     grid->addWidget(BitBtn1, 4, 0);
     grid->addWidget(BitBtn2, 4, 1, Qt::AlignRight);
 
-    form_.guard().connect(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
-    form_.guard().connect(BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
+    guard.connect(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
+    guard.connect(BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
     // Escape closes the dialog like Cancel (QDialog::reject hides it).
     setFixedSize(sizeHint());
 }
 
 void TNewBmp::BitBtn1Click() {
-    form_.document().acceptNewPicture(*this);
+    document_.acceptNewPicture(*this);
 }
 
 void TNewBmp::BitBtn2Click() {

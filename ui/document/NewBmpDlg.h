@@ -2,16 +2,18 @@
 
 #include <QDialog>
 
+class DocumentController;
+class ErrorGuard;
 class QLineEdit;
 class QPushButton;
-class TImageForm;
 
 // "New Image Size": the size and name of a new blank picture. Shown without
 // blocking the main window; its texts persist between showings.
 class TNewBmp : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewBmp(TImageForm& form);
+    // OK hands the dialog to the document, which makes the picture.
+    TNewBmp(DocumentController& document, const ErrorGuard& guard, QWidget* parent);
 
     QLineEdit* edBmpX;
     QLineEdit* edBmpY;
@@ -25,5 +27,5 @@ public:
     void showInFront();
 
 private:
-    TImageForm& form_;
+    DocumentController& document_;
 };

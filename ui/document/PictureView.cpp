@@ -25,11 +25,6 @@ void PictureView::updatePicture(const QRect& pictureRect) {
     update(widgetRectOf(area));
 }
 
-void PictureView::updateAll() {
-    mirror_ = qtimage::toQImage(picture_);
-    update();
-}
-
 void PictureView::setStretch(bool on) {
     if (stretch_ == on)
         return;

@@ -22,7 +22,6 @@ public:
     // Refreshes the shown copy of this rectangle of the picture (picture
     // pixels) and repaints the matching part of the control only.
     void updatePicture(const QRect& pictureRect);
-    void updateAll();
 
     bool stretch() const { return stretch_; }
     void setStretch(bool on);

@@ -9,7 +9,6 @@
 #include "ui/link/ComLed.h"
 #include "ui/link/PortSetupDialog.h"
 #include "ui/window/Dialogs.h"
-#include "ui/window/ImageWin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,28 +29,14 @@ constexpr int pauseSliceMilliseconds = 10;
 // The progress text changes every this many characters (and at the end).
 constexpr std::size_t progressStep = 32;
 
-// The window lays out a place for each lamp; the lamp takes its place and name.
-ComLed* replaceLamp(QWidget*& place, ComLed::Kind kind) {
-    auto* lamp = new ComLed(kind, place->parentWidget());
-    lamp->setGeometry(place->geometry());
-    lamp->setObjectName(place->objectName());
-    lamp->setAccessibleName(place->accessibleName());
-    lamp->setToolTip(place->toolTip());
-    lamp->setVisible(!place->isHidden());
-    delete place;
-    place = lamp;
-    return lamp;
-}
-
 } // namespace
 
-LinkController::LinkController(TImageForm& form)
-    : form_(form), port_(std::make_unique<dm::QtSerialPort>(static_cast<dm::PortLamps*>(this))),
-      transfers_(*port_, *this) {
-    connectionLed_ = replaceLamp(form_.ComLed1, ComLed::Kind::Red);
-    receiveLed_ = replaceLamp(form_.RxLed, ComLed::Kind::Yellow);
-    sendLed_ = replaceLamp(form_.TxLed, ComLed::Kind::Green);
-}
+LinkController::LinkController(const LinkControls& controls, Dialogs& dialogs,
+                               const dm::ConversionState& conversion)
+    : c_(controls), dialogs_(dialogs), conversion_(conversion), connectionLed_(controls.ComLed1),
+      receiveLed_(controls.RxLed), sendLed_(controls.TxLed),
+      port_(std::make_unique<dm::QtSerialPort>(static_cast<dm::PortLamps*>(this))),
+      transfers_(*port_, *this) {}
 
 LinkController::~LinkController() {
     // The port closes here, while the window is being torn down: leave its lamps alone.
@@ -66,13 +51,13 @@ void LinkController::refuseWhileSending() const {
 
 void LinkController::setup() {
     refuseWhileSending();
-    PortSetupDialog dialog(port_->lineSettings(), &form_);
+    PortSetupDialog dialog(port_->lineSettings(), c_.window);
     struct RefreshName {
-        TImageForm& form;
+        QLabel* name;
         dm::SerialPort& port;
-        ~RefreshName() { form.lblComm->setText(QString::fromStdString(port.port())); }
-    } refresh{form_, *port_};
-    if (form_.dialogs().runDialog(dialog))
+        ~RefreshName() { name->setText(QString::fromStdString(port.port())); }
+    } refresh{c_.lblComm, *port_};
+    if (dialogs_.runDialog(dialog))
         port_->applyLineSettings(dialog.settings());
 }
 
@@ -80,15 +65,15 @@ void LinkController::openOrClose() {
     refuseWhileSending();
     if (port_->connected()) {
         port_->close();
-        form_.btnComOpen->setText(QStringLiteral("&Open"));
+        c_.btnComOpen->setText(QStringLiteral("&Open"));
         return;
     }
-    port_->setReadTotalMultiplier(dm::strToInt(latin1Text(form_.edRTO)));
-    port_->setWriteTotalMultiplier(dm::strToInt(latin1Text(form_.edWTO)));
-    port_->setInputSize(dm::strToInt(latin1Text(form_.edInBuff)));
-    port_->setOutputSize(dm::strToInt(latin1Text(form_.edOutBuff)));
+    port_->setReadTotalMultiplier(dm::strToInt(latin1Text(c_.edRTO)));
+    port_->setWriteTotalMultiplier(dm::strToInt(latin1Text(c_.edWTO)));
+    port_->setInputSize(dm::strToInt(latin1Text(c_.edInBuff)));
+    port_->setOutputSize(dm::strToInt(latin1Text(c_.edOutBuff)));
     port_->open();
-    form_.btnComOpen->setText(QStringLiteral("Cl&ose"));
+    c_.btnComOpen->setText(QStringLiteral("Cl&ose"));
 }
 
 void LinkController::store() {
@@ -103,18 +88,18 @@ void LinkController::load() {
 
 dm::FrameInputs LinkController::frameInputs() const {
     dm::FrameInputs inputs;
-    inputs.startChr = latin1Text(form_.edStartChr);
-    inputs.txDelim = latin1Text(form_.edTxDelim);
-    inputs.mcuBuff = latin1Text(form_.edMCUBuff);
-    inputs.lcdX = latin1Text(form_.edLcdX);
-    inputs.lcdY = latin1Text(form_.edLcdY);
-    inputs.eepAddr = latin1Text(form_.edEepAddr);
-    inputs.clearFirst = form_.cbCLR->isChecked();
+    inputs.startChr = latin1Text(c_.edStartChr);
+    inputs.txDelim = latin1Text(c_.edTxDelim);
+    inputs.mcuBuff = latin1Text(c_.edMCUBuff);
+    inputs.lcdX = latin1Text(c_.edLcdX);
+    inputs.lcdY = latin1Text(c_.edLcdY);
+    inputs.eepAddr = latin1Text(c_.edEepAddr);
+    inputs.clearFirst = c_.cbCLR->isChecked();
     return inputs;
 }
 
 void LinkController::writeLcd() {
-    const dm::ConversionState& state = form_.state().Conversion;
+    const dm::ConversionState& state = conversion_;
     transfers_.writeLcd([&] { return dm::buildLcdWriteFrame(frameInputs(), state); },
                         state.hexStreamPath);
 }
@@ -122,7 +107,7 @@ void LinkController::writeLcd() {
 void LinkController::writeEeprom() {
     // The window stays live while the picture goes out; a conversion run
     // meanwhile must not change what the entry says was stored.
-    const dm::ConversionState state = form_.state().Conversion;
+    const dm::ConversionState state = conversion_;
     dm::EepromWriteFrame frame;
     transfers_.writeEeprom(
         [&] {
@@ -140,29 +125,33 @@ void LinkController::writeEeprom() {
 void LinkController::eepromToLcd() {
     transfers_.eepromToLcd(
         [this] {
-            return dm::strToInt(latin1Text(form_.edLcdX)) != 0 &&
-                   dm::strToInt(latin1Text(form_.edLcdY)) != 0;
+            return dm::strToInt(latin1Text(c_.edLcdX)) != 0 &&
+                   dm::strToInt(latin1Text(c_.edLcdY)) != 0;
         },
         [this] { return dm::buildEepromToLcdFrame(frameInputs()); });
 }
 
+void LinkController::pictureConverted() {
+    c_.btnEepSave->setEnabled(true);
+    c_.btnWrLCD->setEnabled(true);
+}
+
 void LinkController::showMessage(const std::string& text) {
-    form_.dialogs().showMessage(&form_, QString::fromStdString(text));
+    dialogs_.showMessage(c_.window, QString::fromStdString(text));
 }
 
 void LinkController::setOutBuff(std::size_t length) {
-    form_.edOutBuff->setText(QString::number(length));
+    c_.edOutBuff->setText(QString::number(length));
 }
 
 std::string LinkController::chrDelayText() {
-    return latin1Text(form_.edChrDelay);
+    return latin1Text(c_.edChrDelay);
 }
 
 void LinkController::sendingStarted(bool hourglass) {
     stopRequested_ = false;
-    for (QPushButton* control :
-         {form_.btnComSetup, form_.btnComOpen, form_.btnCommSave, form_.Button3, form_.btnWrLCD,
-          form_.btnEepSave, form_.btnEepReead}) {
+    for (QPushButton* control : {c_.btnComSetup, c_.btnComOpen, c_.btnCommSave, c_.Button3,
+                                 c_.btnWrLCD, c_.btnEepSave, c_.btnEepReead}) {
         heldOff_.emplace_back(control, control->isEnabled());
         control->setEnabled(false);
     }
@@ -181,12 +170,12 @@ void LinkController::sendingEnded() {
     for (const auto& [control, enabled] : heldOff_)
         control->setEnabled(enabled || control->isEnabled());
     heldOff_.clear();
-    form_.StatusPanel1->clear();
+    c_.StatusPanel1->clear();
 }
 
 bool LinkController::progress(std::size_t sent, std::size_t total) {
     if (sent == 1 || sent == total || sent % progressStep == 0)
-        form_.StatusPanel1->setText(QStringLiteral("Sending %1 of %2").arg(sent).arg(total));
+        c_.StatusPanel1->setText(QStringLiteral("Sending %1 of %2").arg(sent).arg(total));
     QApplication::processEvents();
     return !stopRequested_;
 }
@@ -213,7 +202,7 @@ bool LinkController::eventFilter(QObject* watched, QEvent* event) {
         stopRequested_ = true;
         return true;
     }
-    if (event->type() == QEvent::Close && watched == &form_) {
+    if (event->type() == QEvent::Close && watched == c_.window) {
         event->ignore();
         return true;
     }

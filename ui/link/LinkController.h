@@ -8,13 +8,49 @@
 #include <memory>
 
 class ComLed;
-class TImageForm;
+class Dialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace dm {
 class EepromLogSink;
 class QtSerialPort;
+struct ConversionState;
 struct FrameInputs;
 } // namespace dm
+
+// The "Comm Port" group and the transfer buttons, made and laid out by the
+// main window, and the edits of the other groups that the frames read.
+struct LinkControls {
+    QWidget* window; // parent of every question; not closed while a transfer runs
+    QPushButton* btnComSetup;
+    QPushButton* btnComOpen;
+    QPushButton* btnCommSave;
+    QPushButton* Button3;
+    QPushButton* btnWrLCD;
+    QPushButton* btnEepSave;
+    QPushButton* btnEepReead;
+    QLabel* lblComm;
+    ComLed* ComLed1;
+    ComLed* RxLed;
+    ComLed* TxLed;
+    QLineEdit* edInBuff;
+    QLineEdit* edOutBuff;
+    QLineEdit* edRTO;
+    QLineEdit* edWTO;
+    QLineEdit* edChrDelay;
+    QLabel* StatusPanel1; // the transfer's progress
+    QLineEdit* edStartChr;
+    QLineEdit* edTxDelim;
+    QLineEdit* edMCUBuff;
+    QLineEdit* edLcdX;
+    QLineEdit* edLcdY;
+    QLineEdit* edEepAddr;
+    QCheckBox* cbCLR;
+};
 
 // The "Comm Port" group and the three transfers: port set-up, open and close,
 // storing and loading the settings, the lamps, and sending to the controller
@@ -22,7 +58,10 @@ struct FrameInputs;
 // buttons are held off, closing the window is refused and Escape stops it.
 class LinkController final : public QObject, private dm::TransferView, private dm::PortLamps {
 public:
-    explicit LinkController(TImageForm& form);
+    // `conversion` is the state the last conversion left: the stream to send
+    // and what an EEPROM log entry records.
+    LinkController(const LinkControls& controls, Dialogs& dialogs,
+                   const dm::ConversionState& conversion);
     ~LinkController() override;
 
     dm::QtSerialPort& port() { return *port_; }
@@ -33,6 +72,9 @@ public:
     ComLed* connectionLed() const { return connectionLed_; }
     ComLed* receiveLed() const { return receiveLed_; }
     ComLed* sendLed() const { return sendLed_; }
+
+    // A conversion succeeded: its picture may be sent.
+    void pictureConverted();
 
     void setup();
     void openOrClose();
@@ -63,10 +105,13 @@ private:
     void receiveLamp(bool lit) override;
     void sendLamp(bool lit) override;
 
-    TImageForm& form_;
-    ComLed* connectionLed_ = nullptr;
-    ComLed* receiveLed_ = nullptr;
-    ComLed* sendLed_ = nullptr;
+    LinkControls c_;
+    Dialogs& dialogs_;
+    const dm::ConversionState& conversion_;
+    // The lamps, until the window's teardown closes the port.
+    ComLed* connectionLed_;
+    ComLed* receiveLed_;
+    ComLed* sendLed_;
     std::unique_ptr<dm::QtSerialPort> port_;
     dm::Transfers transfers_;
     dm::EepromLogSink* logSink_ = nullptr;

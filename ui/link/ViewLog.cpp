@@ -2,8 +2,8 @@
 
 #include "ui/common/ControlText.h"
 #include "ui/common/SecondaryWindow.h"
+#include "ui/common/StartDirectory.h"
 #include "ui/window/Dialogs.h"
-#include "ui/window/StartUp.h"
 
 #include <QCheckBox>
 #include <QDateTime>

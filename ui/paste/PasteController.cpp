@@ -2,16 +2,14 @@
 
 #include "editor/Selection.h"
 #include "ui/common/QtImage.h"
-#include "ui/document/PictureView.h"
-#include "ui/editor/EditorController.h"
+#include "ui/editor/EditedPicture.h"
 #include "ui/paste/PasteBox.h"
-#include "ui/window/ImageWin.h"
 
 #include <QAction>
 #include <QApplication>
 
-PasteController::PasteController(TImageForm& form) : form_(form), box_(new PasteBox(form.Image1)) {
-    form.pbPasteBox = box_;
+PasteController::PasteController(const PasteControls& controls, EditedPicture& picture)
+    : c_(controls), picture_(picture) {
     // Whatever the clipboard holds at start-up counts as its first change.
     clipboardChanged();
 }
@@ -22,57 +20,56 @@ PasteController::~PasteController() {
 }
 
 void PasteController::editMenuOpening() {
-    const dm::DrawingTools& tools = form_.editor().tools();
+    const dm::DrawingTools& tools = picture_.tools();
     const bool selected =
         dm::selectionCopyable(tools.toolKind(), tools.dragOrigin(), tools.dragPoint());
-    form_.mmiCut->setEnabled(selected);
-    form_.mmiCopy->setEnabled(selected);
+    c_.mmiCut->setEnabled(selected);
+    c_.mmiCopy->setEnabled(selected);
 }
 
 void PasteController::shortcutPressed(QAction* item) {
-    form_.mmiEditClick();
+    editMenuOpening();
     if (item->isEnabled())
         item->trigger();
 }
 
 void PasteController::copySelection(bool cut) {
-    EditorController& editor = form_.editor();
-    const dm::Point origin = editor.tools().dragOrigin();
-    const dm::Point point = editor.tools().dragPoint();
+    const dm::Point origin = picture_.tools().dragOrigin();
+    const dm::Point point = picture_.tools().dragPoint();
     if (origin.x == point.x || origin.y == point.y)
         return;
-    dm::Canvas& canvas = editor.canvas();
+    dm::Canvas& canvas = picture_.canvas();
     // The clipboard first: when it cannot be written the picture stays as it was.
     clipboard_.putPicture(dm::copySelection(canvas.image(), origin, point));
     if (!cut)
         return;
     dm::cutSelection(canvas, origin, point);
-    form_.ImageModified = true;
-    editor.repaintChanged();
+    emit pictureEdited();
+    picture_.repaintChanged();
 }
 
 void PasteController::paste() {
     // Read before anything changes, so that a clipboard emptied since the last
     // notification leaves the paste, the box and the selection as they were.
     dm::Image image = clipboard_.picture();
-    if (form_.editor().isSelectTool())
-        form_.editor().EraseSelectionFrame();
+    if (picture_.tools().toolKind() == dm::ToolKind::Select)
+        picture_.eraseSelectionFrame();
     paste_.place(std::move(image));
-    box_->setImage(qtimage::toQImage(paste_.image()));
+    c_.pbPasteBox->setImage(qtimage::toQImage(paste_.image()));
     showBox();
 }
 
 void PasteController::commitPaste() {
     if (!paste_.active())
         return;
-    paste_.stamp(form_.editor().canvas());
+    paste_.stamp(picture_.canvas());
     syncCursor();
     showBox();
-    form_.editor().repaintChanged();
+    picture_.repaintChanged();
 }
 
 void PasteController::clipboardChanged() {
-    form_.mmiPaste->setEnabled(clipboard_.holdsPicture());
+    c_.mmiPaste->setEnabled(clipboard_.holdsPicture());
 }
 
 void PasteController::boxMouseDown(Qt::MouseButton button, QPoint at) {
@@ -94,13 +91,13 @@ void PasteController::boxMouseUp() {
 
 void PasteController::showBox() {
     const dm::Rect box = paste_.box();
-    box_->setGeometry(box.left, box.top, box.width(), box.height());
-    box_->setFrameOnly(paste_.dragging());
-    box_->setEnabled(paste_.active());
-    box_->setVisible(paste_.active());
+    c_.pbPasteBox->setGeometry(box.left, box.top, box.width(), box.height());
+    c_.pbPasteBox->setFrameOnly(paste_.dragging());
+    c_.pbPasteBox->setEnabled(paste_.active());
+    c_.pbPasteBox->setVisible(paste_.active());
     if (paste_.active())
-        box_->raise();
-    box_->update();
+        c_.pbPasteBox->raise();
+    c_.pbPasteBox->update();
 }
 
 // The four-way cursor shows exactly while the box is being dragged, also when

@@ -3,22 +3,32 @@
 #include "editor/Paste.h"
 #include "ui/paste/Clipboard.h"
 
+#include <QObject>
 #include <QPoint>
 
+class EditedPicture;
 class PasteBox;
 class QAction;
-class TImageForm;
+
+// The Edit menu's items and the paste box, made by the main window.
+struct PasteControls {
+    QAction* mmiCut;
+    QAction* mmiCopy;
+    QAction* mmiPaste;
+    PasteBox* pbPasteBox; // a child of the picture control
+};
 
 // The main window's Edit menu: cut and copy of the selection to the system
 // clipboard, the watch that keeps "&Paste" enabled exactly while the
 // clipboard holds a picture, and the paste box that floats a pasted picture
 // over Image1 until the next press on the picture stamps it.
-class PasteController {
+class PasteController : public QObject {
+    Q_OBJECT
 public:
-    explicit PasteController(TImageForm& form);
-    ~PasteController();
+    PasteController(const PasteControls& controls, EditedPicture& picture);
+    ~PasteController() override;
 
-    PasteBox& box() { return *box_; }
+    PasteBox& box() { return *c_.pbPasteBox; }
     Clipboard& clipboard() { return clipboard_; }
     bool pasteActive() const { return paste_.active(); }
 
@@ -37,13 +47,17 @@ public:
     void boxMouseMove(QPoint at);
     void boxMouseUp();
 
+signals:
+    // A cut took the selection out of the picture.
+    void pictureEdited();
+
 private:
     // Brings the box's place, size and painting up to date and repaints it.
     void showBox();
     void syncCursor();
 
-    TImageForm& form_;
-    PasteBox* box_; // a child of Image1, which owns it
+    PasteControls c_;
+    EditedPicture& picture_;
     Clipboard clipboard_;
     dm::FloatingPaste paste_;
     bool cursorForced_ = false;

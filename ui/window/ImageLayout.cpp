@@ -4,6 +4,9 @@
 #include "ui/common/ControlText.h"
 #include "ui/common/Glyphs.h"
 #include "ui/document/PictureView.h"
+#include "ui/editor/EditorController.h"
+#include "ui/link/ComLed.h"
+#include "ui/paste/PasteBox.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -136,6 +139,36 @@ private:
     QWidget* client_;
 };
 
+QIcon glyphOf(dm::PenStyle style) {
+    return glyphs::pen(style);
+}
+QIcon glyphOf(dm::BrushStyle style) {
+    return glyphs::brush(style);
+}
+
+// A style button of one family: its name, the style it chooses (its id in
+// the family's group; its glyph shows the style) and its hint.
+template <typename Style> struct StyleButton {
+    QToolButton** button;
+    const char* name;
+    Style style;
+    const char* hint;
+};
+
+// Two columns of style buttons; the n-th sits in row n / 2.
+template <typename Style>
+void addStyleButtons(Builder& b, QButtonGroup* group, int top,
+                     std::initializer_list<StyleButton<Style>> buttons) {
+    int index = 0;
+    for (const StyleButton<Style>& style : buttons) {
+        *style.button = b.glyphButton(style.name, glyphOf(style.style),
+                                      {584 + index % 2 * 26, top + index / 2 * 24, 25, 22},
+                                      QString::fromLatin1(style.hint));
+        group->addButton(*style.button, static_cast<int>(style.style));
+        ++index;
+    }
+}
+
 } // namespace
 
 void TImageForm::createMenu() {
@@ -267,14 +300,15 @@ void TImageForm::createControls() {
         b.button("Button3", QStringLiteral("Loa&d"), {400, 81, 57, 17},
                  QStringLiteral("Loads prviously saved Comm settings to the Windows registry"));
     lblComm = b.label("lblComm", QStringLiteral("COM1"), {462, 24, 62, 13}, Qt::yellow);
-    const auto lamp = [this](const char* name, QRect geometry, const QString& what) {
-        auto* widget = place(new QWidget(Client), name, geometry);
-        widget->setAccessibleName(what);
-        return widget;
+    const auto lamp = [this](ComLed::Kind kind, const char* name, QRect geometry,
+                             const QString& what) {
+        auto* lamp = place(new ComLed(kind, Client), name, geometry);
+        lamp->setAccessibleName(what);
+        return lamp;
     };
-    ComLed1 = lamp("ComLed1", {464, 40, 13, 13}, QStringLiteral("Port open"));
-    RxLed = lamp("RxLed", {484, 40, 13, 13}, QStringLiteral("Rx"));
-    TxLed = lamp("TxLed", {504, 40, 13, 13}, QStringLiteral("Tx"));
+    ComLed1 = lamp(ComLed::Kind::Red, "ComLed1", {464, 40, 13, 13}, QStringLiteral("Port open"));
+    RxLed = lamp(ComLed::Kind::Yellow, "RxLed", {484, 40, 13, 13}, QStringLiteral("Rx"));
+    TxLed = lamp(ComLed::Kind::Green, "TxLed", {504, 40, 13, 13}, QStringLiteral("Tx"));
     lblRx = b.label("lblRx", QStringLiteral("Rx"), {483, 54, 16, 12});
     lblTx = b.label("lblTx", QStringLiteral("Tx"), {503, 54, 16, 12});
     lblChrDelay = b.label("lblChrDelay", QStringLiteral("ChrDelay"), {462, 68, 62, 13});
@@ -344,6 +378,17 @@ void TImageForm::createControls() {
     FloodFill = b.glyphButton("FloodFill", glyphs::tool(glyphs::Tool::Fill),
                               {toolX[2], 150, 23, 22}, QStringLiteral("Fill enclosed area"));
     LineButton->setChecked(true);
+    ToolGroup = new QButtonGroup(this);
+    ToolGroup->setExclusive(false);
+    using dm::ToolKind;
+    for (const auto& [button, id] : {std::pair{LineButton, static_cast<int>(ToolKind::Line)},
+                                     {RectangleButton, static_cast<int>(ToolKind::Rectangle)},
+                                     {EllipseButton, static_cast<int>(ToolKind::Ellipse)},
+                                     {RoundRectButton, static_cast<int>(ToolKind::RoundRect)},
+                                     {EditSelect, static_cast<int>(ToolKind::Select)},
+                                     {PenButton, static_cast<int>(ToolKind::Freehand)},
+                                     {FloodFill, kFillButtonId}})
+        ToolGroup->addButton(button, id);
 
     // Options.
     btnFont = b.button("btnFont", QStringLiteral("Font"), {582, 128, 53, 19},
@@ -362,51 +407,31 @@ void TImageForm::createControls() {
     lblPenStyle = b.heading("lblPenStyle", QStringLiteral("PenStyle"), {582, 226, 53, 13});
     PenStyleGroup = new QButtonGroup(this);
     BrushStyleGroup = new QButtonGroup(this);
-    struct Style {
-        QToolButton** button;
-        const char* name;
-        QIcon glyph;
-        const char* hint;
-    };
-    // Two columns of style buttons; the n-th sits in row n / 2.
-    const auto styleButtons = [&](QButtonGroup* group, int top,
-                                  std::initializer_list<Style> styles) {
-        int index = 0;
-        for (const Style& style : styles) {
-            *style.button = b.glyphButton(style.name, style.glyph,
-                                          {584 + index % 2 * 26, top + index / 2 * 24, 25, 22},
-                                          QString::fromLatin1(style.hint));
-            group->addButton(*style.button);
-            ++index;
-        }
-    };
-    using glyphs::Brush;
-    using glyphs::Pen;
-    styleButtons(
-        PenStyleGroup, 242,
-        {{&SolidPen, "SolidPen", glyphs::pen(Pen::Solid), "Solid pen"},
-         {&DashPen, "DashPen", glyphs::pen(Pen::Dash), "Dashed pen"},
-         {&DotPen, "DotPen", glyphs::pen(Pen::Dot), "Dotted pen"},
-         {&DashDotPen, "DashDotPen", glyphs::pen(Pen::DashDot), "Dash and dot pen"},
-         {&DashDotDotPen, "DashDotDotPen", glyphs::pen(Pen::DashDotDot), "Dash and two dots pen"},
-         {&ClearPen, "ClearPen", glyphs::pen(Pen::Clear), "Clear pen"}});
+    using dm::PenStyle;
+    addStyleButtons<PenStyle>(
+        b, PenStyleGroup, 242,
+        {{&SolidPen, "SolidPen", PenStyle::Solid, "Solid pen"},
+         {&DashPen, "DashPen", PenStyle::Dash, "Dashed pen"},
+         {&DotPen, "DotPen", PenStyle::Dot, "Dotted pen"},
+         {&DashDotPen, "DashDotPen", PenStyle::DashDot, "Dash and dot pen"},
+         {&DashDotDotPen, "DashDotDotPen", PenStyle::DashDotDot, "Dash and two dots pen"},
+         {&ClearPen, "ClearPen", PenStyle::Clear, "Clear pen"}});
     SolidPen->setChecked(true);
 
     lblBrushStyle = b.heading("lblBrushStyle", QStringLiteral("BrushStyle"), {578, 318, 61, 13});
-    styleButtons(
-        BrushStyleGroup, 334,
-        {{&SolidBrush, "SolidBrush", glyphs::brush(Brush::Solid), "Solid brush"},
-         {&ClearBrush, "ClearBrush", glyphs::brush(Brush::Clear), "Clear brush"},
-         {&HorizontalBrush, "HorizontalBrush", glyphs::brush(Brush::Horizontal),
-          "Horizontal lines"},
-         {&VerticalBrush, "VerticalBrush", glyphs::brush(Brush::Vertical), "Vertical lines"},
-         {&FDiagonalBrush, "FDiagonalBrush", glyphs::brush(Brush::FDiagonal),
+    using dm::BrushStyle;
+    addStyleButtons<BrushStyle>(
+        b, BrushStyleGroup, 334,
+        {{&SolidBrush, "SolidBrush", BrushStyle::Solid, "Solid brush"},
+         {&ClearBrush, "ClearBrush", BrushStyle::Clear, "Clear brush"},
+         {&HorizontalBrush, "HorizontalBrush", BrushStyle::Horizontal, "Horizontal lines"},
+         {&VerticalBrush, "VerticalBrush", BrushStyle::Vertical, "Vertical lines"},
+         {&FDiagonalBrush, "FDiagonalBrush", BrushStyle::FDiagonal,
           "Diagonal lines falling to the right"},
-         {&BDiagonalBrush, "BDiagonalBrush", glyphs::brush(Brush::BDiagonal),
+         {&BDiagonalBrush, "BDiagonalBrush", BrushStyle::BDiagonal,
           "Diagonal lines rising to the right"},
-         {&CrossBrush, "CrossBrush", glyphs::brush(Brush::Cross), "Crossed lines"},
-         {&DiagCrossBrush, "DiagCrossBrush", glyphs::brush(Brush::DiagCross),
-          "Crossed diagonal lines"}});
+         {&CrossBrush, "CrossBrush", BrushStyle::Cross, "Crossed lines"},
+         {&DiagCrossBrush, "DiagCrossBrush", BrushStyle::DiagCross, "Crossed diagonal lines"}});
     ClearBrush->setChecked(true);
 
     btnZoom = b.button("btnZoom", QStringLiteral("&ZoomView"), {576, 464, 65, 17});
@@ -455,6 +480,7 @@ void TImageForm::createControls() {
     innerBevel->setGeometry(1, 1, 258, 130);
     Image1 = place(new PictureView(Panel1), "Image1", {2, 2, 256, 128});
     Image1->setAccessibleName(QStringLiteral("Picture"));
+    pbPasteBox = new PasteBox(Image1);
 
     lblAutoSave = b.label(
         "lblAutoSave",

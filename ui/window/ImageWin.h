@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/Canvas.h"
 #include "ui/window/ErrorGuard.h"
 #include "ui/window/ModuleState.h"
 
@@ -8,6 +7,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -23,12 +23,14 @@ class QScrollBar;
 class QStatusBar;
 class QToolButton;
 
+class ComLed;
 class ConversionController;
 class Dialogs;
 class DocumentController;
 class EditorController;
 class LinkController;
 class OutputFormat;
+class PasteBox;
 class PasteController;
 class PictureView;
 class TAboutBox;
@@ -117,10 +119,9 @@ public:
     QPushButton* btnComOpen;
     QPushButton* Button3;
     QLabel* lblComm;
-    // Places of the three lamps; the link replaces them by its own lamp widgets.
-    QWidget* ComLed1;
-    QWidget* RxLed;
-    QWidget* TxLed;
+    ComLed* ComLed1;
+    ComLed* RxLed;
+    ComLed* TxLed;
     QLabel* lblRx;
     QLabel* lblTx;
     QLabel* lblInBuff;
@@ -152,6 +153,7 @@ public:
 
     // --- "Drawing Tools"
     QGroupBox* ToolsFrame;
+    QButtonGroup* ToolGroup; // the tool buttons and FloodFill
     QLabel* lblText;
     QToolButton* TextButton;
     QLabel* lblEdit;
@@ -212,7 +214,7 @@ public:
     QPlainTextEdit* Memo1;
     QFrame* Panel1;
     PictureView* Image1;
-    QWidget* pbPasteBox = nullptr; // made by the paste box's owner
+    PasteBox* pbPasteBox; // floats over Image1
     QLabel* lblAutoSave;
 
     // --- handlers
@@ -257,23 +259,20 @@ public:
     void edExtChange();
 
     // The drawing editor.
-    void LineButtonClick(QToolButton* Sender);
+    void LineButtonClick(QAbstractButton* Sender);
     void EditSelectClick();
     void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Position);
     void Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, QPoint Position);
     void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Position);
     void Image1Click();
-    void SetPenStyle(QToolButton* Sender);
-    void SetBrushStyle(QToolButton* Sender);
+    void SetPenStyle(QAbstractButton* Sender);
+    void SetBrushStyle(QAbstractButton* Sender);
     void PenSizeChange();
     void cbInkClick();
     void btnFontClick();
     void FontDialog1Apply();
     void TextButtonClick();
-    void PaintShape(dm::Point From, dm::Point To, dm::PenMode Mode);
-    void ApplyToolStyle();
     void EraseSelectionFrame();
-    void ApplyBrushButtons();
 
     // Selection, clipboard and the paste box.
     void mmiEditClick();
@@ -302,6 +301,7 @@ protected:
 private:
     void createMenu();
     void createControls();
+    void createControllers();
     void wireControls();
     void wireLink();
     void wireEditor();

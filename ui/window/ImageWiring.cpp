@@ -1,0 +1,200 @@
+// Which controller owns which of the main window's controls, and the
+// connections from the controls to the window's handlers.
+#include "ui/window/ImageWin.h"
+
+#include "ui/conversion/ConversionController.h"
+#include "ui/conversion/OutputFormat.h"
+#include "ui/document/DocumentController.h"
+#include "ui/document/PictureView.h"
+#include "ui/editor/EditorController.h"
+#include "ui/link/LinkController.h"
+#include "ui/paste/PasteBox.h"
+#include "ui/paste/PasteController.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+
+void TImageForm::createControllers() {
+    document_ = std::make_unique<DocumentController>(
+        DocumentControls{.window = this,
+                         .ClientScroll = ClientScroll,
+                         .Client = Client,
+                         .Panel1 = Panel1,
+                         .Image1 = Image1,
+                         .btnZoom = btnZoom,
+                         .room = QSize(kClientWidth, kClientHeight - kStatusHeight)},
+        dialogs_, state_, ImageModified);
+    conversion_ =
+        std::make_unique<ConversionController>(ConversionControls{.Memo1 = Memo1,
+                                                                  .lbSize = lbSize,
+                                                                  .lblXu = lblXu,
+                                                                  .lblYu = lblYu,
+                                                                  .edLineHdr = edLineHdr,
+                                                                  .edLineTrlr = edLineTrlr,
+                                                                  .edFrmt = edFrmt,
+                                                                  .edNumSep = edNumSep,
+                                                                  .edExt = edExt,
+                                                                  .cbLF = cbLF,
+                                                                  .edMCUBuff = edMCUBuff,
+                                                                  .edTxDelim = edTxDelim},
+                                               *Image1, state_);
+    outputFormat_ = std::make_unique<OutputFormat>(OutputFormatControls{.window = this,
+                                                                        .edLineHdr = edLineHdr,
+                                                                        .edLineTrlr = edLineTrlr,
+                                                                        .edFrmt = edFrmt,
+                                                                        .edNumSep = edNumSep,
+                                                                        .edExt = edExt},
+                                                   dialogs_, state_);
+    link_ = std::make_unique<LinkController>(LinkControls{.window = this,
+                                                          .btnComSetup = btnComSetup,
+                                                          .btnComOpen = btnComOpen,
+                                                          .btnCommSave = btnCommSave,
+                                                          .Button3 = Button3,
+                                                          .btnWrLCD = btnWrLCD,
+                                                          .btnEepSave = btnEepSave,
+                                                          .btnEepReead = btnEepReead,
+                                                          .lblComm = lblComm,
+                                                          .ComLed1 = ComLed1,
+                                                          .RxLed = RxLed,
+                                                          .TxLed = TxLed,
+                                                          .edInBuff = edInBuff,
+                                                          .edOutBuff = edOutBuff,
+                                                          .edRTO = edRTO,
+                                                          .edWTO = edWTO,
+                                                          .edChrDelay = edChrDelay,
+                                                          .StatusPanel1 = StatusPanel1,
+                                                          .edStartChr = edStartChr,
+                                                          .edTxDelim = edTxDelim,
+                                                          .edMCUBuff = edMCUBuff,
+                                                          .edLcdX = edLcdX,
+                                                          .edLcdY = edLcdY,
+                                                          .edEepAddr = edEepAddr,
+                                                          .cbCLR = cbCLR},
+                                             dialogs_, state_.Conversion);
+    editor_ = std::make_unique<EditorController>(EditorControls{.window = this,
+                                                                .Image1 = Image1,
+                                                                .ToolGroup = ToolGroup,
+                                                                .PenStyleGroup = PenStyleGroup,
+                                                                .BrushStyleGroup = BrushStyleGroup,
+                                                                .PenSize = PenSize,
+                                                                .PenWidth = PenWidth,
+                                                                .cbInk = cbInk,
+                                                                .lblInk = lblInk,
+                                                                .StatusPanel0 = StatusPanel0},
+                                                 dialogs_, guard_);
+    paste_ = std::make_unique<PasteController>(
+        PasteControls{
+            .mmiCut = mmiCut, .mmiCopy = mmiCopy, .mmiPaste = mmiPaste, .pbPasteBox = pbPasteBox},
+        *editor_);
+}
+
+void TImageForm::wireControls() {
+    const ErrorGuard& g = guard_;
+    g.connect(btnOpen, &QPushButton::clicked, [this] { btnOpenClick(); });
+    g.connect(btnBMPNew, &QPushButton::clicked, [this] { btnBMPNewClick(); });
+    g.connect(btnAbout, &QPushButton::clicked, [this] { btnAboutClick(); });
+    g.connect(btnBMPSave, &QPushButton::clicked, [this] { btnBMPSaveClick(); });
+    g.connect(btnClear, &QPushButton::clicked, [this] { btnClearClick(); });
+    g.connect(btnZoom, &QPushButton::clicked, [this] { btnZoomClick(); });
+    g.connect(btnExit, &QPushButton::clicked, [this] { btnExitClick(); });
+
+    g.connect(New1, &QAction::triggered, [this] { New1Click(); });
+    g.connect(Open1, &QAction::triggered, [this] { Open1Click(); });
+    g.connect(mmiSaveFile, &QAction::triggered, [this] { mmiSaveFileClick(); });
+    g.connect(Exit1, &QAction::triggered, [this] { Exit1Click(); });
+    g.connect(About, &QAction::triggered, [this] { AboutClick(); });
+
+    g.connect(ConvertBtn, &QPushButton::clicked, [this] { ConvertBtnClick(); });
+    g.connect(conversion_.get(), &ConversionController::converted,
+              [this] { link_->pictureConverted(); });
+    g.connect(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+
+    g.connect(edLineHdr, &QLineEdit::textChanged, [this] { edLineHdrChange(); });
+    g.connect(edLineTrlr, &QLineEdit::textChanged, [this] { edLineTrlrChange(); });
+    g.connect(edFrmt, &QLineEdit::textChanged, [this] { edFrmtChange(); });
+    g.connect(edNumSep, &QLineEdit::textChanged, [this] { edNumSepChange(); });
+    g.connect(edExt, &QLineEdit::textChanged, [this] { edExtChange(); });
+}
+
+void TImageForm::wireLink() {
+    const ErrorGuard& g = guard_;
+    g.connect(btnComSetup, &QPushButton::clicked, [this] { btnComSetupClick(); });
+    g.connect(btnComOpen, &QPushButton::clicked, [this] { btnComOpenClick(); });
+    g.connect(btnCommSave, &QPushButton::clicked, [this] { btnCommSaveClick(); });
+    g.connect(Button3, &QPushButton::clicked, [this] { Button3Click(); });
+    g.connect(btnWrLCD, &QPushButton::clicked, [this] { btnWrLCDClick(); });
+    g.connect(btnEepSave, &QPushButton::clicked, [this] { btnEepSaveClick(); });
+    g.connect(btnEepReead, &QPushButton::clicked, [this] { btnEepReeadClick(); });
+}
+
+void TImageForm::wireLog() {
+    guard_.connect(btnViewLog, &QPushButton::clicked, [this] { btnViewLogClick(); });
+}
+
+void TImageForm::wireEditor() {
+    const ErrorGuard& g = guard_;
+    EditorController& e = *editor_;
+    g.connect(ToolGroup, &QButtonGroup::idToggled,
+              [&e](int id, bool down) { e.toolToggled(id, down); });
+    // A click on the style button that is down changes no check state but
+    // applies its style again (a brush button may have set the pen's colour
+    // meanwhile); every other way of pressing one comes as a toggle.
+    const auto styleGroup = [&g](QButtonGroup* group, auto handler) {
+        g.connect(group, &QButtonGroup::buttonClicked, handler);
+        g.connect(group, &QButtonGroup::buttonToggled, [handler](QAbstractButton* b, bool down) {
+            if (down)
+                handler(b);
+        });
+    };
+    styleGroup(PenStyleGroup, [this](QAbstractButton* b) { SetPenStyle(b); });
+    styleGroup(BrushStyleGroup, [this](QAbstractButton* b) { SetBrushStyle(b); });
+    g.connect(PenSize, &QLineEdit::textChanged, [&e] { e.penSizeEdited(); });
+    g.connect(PenWidth, &QScrollBar::valueChanged, [&e](int v) { e.penWidthMoved(v); });
+    g.connect(cbInk, &QCheckBox::toggled, [this] { cbInkClick(); });
+    g.connect(btnFont, &QPushButton::clicked, [this] { btnFontClick(); });
+    g.connect(TextButton, &QToolButton::clicked, [this] { TextButtonClick(); });
+    g.connect(
+        Image1, &PictureView::mouseDown,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Image1MouseDown(b, m, p); });
+    g.connect(Image1, &PictureView::mouseMove,
+              [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) {
+                  Image1MouseMove(b, m, p);
+              });
+    g.connect(
+        Image1, &PictureView::mouseUp,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Image1MouseUp(b, m, p); });
+    g.connect(Image1, &PictureView::clicked, [this] { Image1Click(); });
+    g.connect(Image1, &PictureView::pictureReplaced, [&e] { e.pictureReplaced(); });
+    g.connect(&e, &EditorController::pictureEdited, [this] { document_->markModified(); });
+}
+
+void TImageForm::wirePaste() {
+    const ErrorGuard& g = guard_;
+    PasteController& p = *paste_;
+    g.connect(mmiEdit, &QMenu::aboutToShow, [this] { mmiEditClick(); });
+    g.connect(mmiCut, &QAction::triggered, [this] { mmiCutClick(); });
+    g.connect(mmiCopy, &QAction::triggered, [this] { mmiCopyClick(); });
+    g.connect(mmiPaste, &QAction::triggered, [this] { mmiPasteClick(); });
+    // A disabled item ignores its own shortcut, and Cut and Copy are only
+    // brought up to date when the menu opens; these keys update them first.
+    for (QAction* item : {mmiCut, mmiCopy, mmiPaste}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        auto* key = new QShortcut(item->shortcut(), this);
+        g.connect(key, &QShortcut::activated, [&p, item] { p.shortcutPressed(item); });
+    }
+    g.connect(&p.box(), &PasteBox::mouseDown,
+              [this](Qt::MouseButton b, QPoint at) { pbPasteBoxMouseDown(b, at); });
+    g.connect(&p.box(), &PasteBox::mouseMove, [this](QPoint at) { pbPasteBoxMouseMove(at); });
+    g.connect(&p.box(), &PasteBox::mouseUp,
+              [this](Qt::MouseButton b, QPoint at) { pbPasteBoxMouseUp(b, at); });
+    g.connect(&p.clipboard(), &Clipboard::changed, [this] { WMDrawClipboard(); });
+    g.connect(&p, &PasteController::pictureEdited, [this] { document_->markModified(); });
+    editor_->setCommitPaste([this] { CommitPaste(); });
+}
