@@ -8,6 +8,7 @@ JOBS       ?= $(shell nproc)
 
 # What building and testing need on a Debian 12 machine.
 DEPS := g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
+        qt6-image-formats-plugins qt6-svg-dev libqt6svg6 \
         libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
         scdoc librsvg2-bin man-db desktop-file-utils appstream dpkg-dev file \
         gcc-avr avr-libc

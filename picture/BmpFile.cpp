@@ -2,7 +2,7 @@
 
 #include "base/Error.h"
 
-#include "picture/LargeBuffer.h"
+#include "picture/FileBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,18 +19,6 @@ namespace {
 std::string reason(int error) {
     return std::strerror(error);
 }
-
-// No picture within the size limits needs a file this large; reading one
-// whole would only exhaust memory.
-constexpr std::int64_t kMaxFileSize = kMaxPixels * 4 + (std::int64_t{1} << 20);
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 mode_t currentUmask() {
     const mode_t mask = ::umask(0);
@@ -57,41 +45,8 @@ int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 } // namespace
 
 Image readBmpFile(const std::string& path) {
-    const auto fail = [&](int error) -> Image {
-        throw Error("Cannot open file \"" + path + "\". " + reason(error));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    FdCloser closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(errno);
-    if (S_ISDIR(st.st_mode))
-        return fail(EISDIR);
-    if (st.st_size > kMaxFileSize)
-        throw Error("File \"" + path + "\" is too large to be a picture");
-    // Read straight into an unfilled buffer of the file's size; a file that
-    // grows meanwhile is read on in steps.
-    std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>> bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (static_cast<std::int64_t>(have) > kMaxFileSize)
-                throw Error("File \"" + path + "\" is too large to be a picture");
-            bytes.resize(have + (std::size_t{1} << 16));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno);
-        if (n == 0)
-            break;
-        have += static_cast<std::size_t>(n);
-    }
-    return readBmp({bytes.data(), have});
+    const FileBytes bytes = readFileBytes(path);
+    return readBmp({bytes.data(), bytes.size()});
 }
 
 void writeBmpFile(const Image& image, const std::string& path) {

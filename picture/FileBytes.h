@@ -1,0 +1,18 @@
+#pragma once
+
+#include "picture/LargeBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dm {
+
+using FileBytes = std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>>;
+
+// The whole contents of a picture file. Throws dm::Error with "Cannot open
+// file ..." naming the file and the system's reason, or for a file larger than
+// any picture within the size limits needs.
+FileBytes readFileBytes(const std::string& path);
+
+} // namespace dm

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "picture/Image.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dm {
+
+// The picture formats this program opens. BMP has a reader of its own; the
+// others go to a PictureDecoder.
+enum class PictureFormat { Bmp, Png, Jpeg, Gif, Tiff, WebP, Pnm, Xbm, Svg };
+
+// The reader of a file: a file starting with "BM" is a BMP; otherwise the
+// content decides for the formats that carry a signature, and the name's
+// extension (in any letter case) for the rest. Nothing when neither says.
+std::optional<PictureFormat> pictureFormat(std::span<const std::uint8_t> bytes,
+                                           std::string_view path);
+
+// The format the name's extension stands for (in any letter case), so that a
+// folder's pictures can be told from its other files without reading them.
+std::optional<PictureFormat> pictureFormatOfName(std::string_view path);
+
+// Decodes the formats other than BMP, with a library of the field behind it.
+class PictureDecoder {
+public:
+    // A file the decoder could not read: damaged, cut short, or not of the format.
+    struct Unreadable {
+        std::string reason;
+    };
+
+    virtual ~PictureDecoder() = default;
+
+    // A full-colour picture of the first frame with transparent pixels laid on
+    // white, turned as the file says (EXIF orientation). A picture declaring a
+    // size past the limits throws the dm::Error of checkPictureSize() before any
+    // pixel buffer is made; anything else unreadable throws Unreadable.
+    virtual Image decode(std::span<const std::uint8_t> bytes, PictureFormat format) = 0;
+};
+
+// Reads a picture of any format from its bytes; path names it in messages and
+// gives the extension. Throws dm::Error: "Unknown picture file extension
+// (.EXT)", the BMP reader's refusals, the size message, or "Cannot read PATH:
+// REASON" for a damaged file of another format.
+Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                  PictureDecoder& decoder);
+
+// The same on a file, with the file errors of readFileBytes().
+Image readPictureFile(const std::string& path, PictureDecoder& decoder);
+
+} // namespace dm

@@ -1,0 +1,102 @@
+#include "picture/PictureDecoder.h"
+
+#include "base/Error.h"
+#include "base/Text.h"
+#include "picture/Bmp.h"
+#include "picture/FileBytes.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace dm {
+namespace {
+
+constexpr std::pair<std::string_view, PictureFormat> kExtensions[] = {
+    {"bmp", PictureFormat::Bmp},   {"png", PictureFormat::Png},   {"jpg", PictureFormat::Jpeg},
+    {"jpeg", PictureFormat::Jpeg}, {"gif", PictureFormat::Gif},   {"pbm", PictureFormat::Pnm},
+    {"pgm", PictureFormat::Pnm},   {"ppm", PictureFormat::Pnm},   {"xbm", PictureFormat::Xbm},
+    {"tif", PictureFormat::Tiff},  {"tiff", PictureFormat::Tiff}, {"webp", PictureFormat::WebP},
+    {"svg", PictureFormat::Svg},
+};
+
+// The text after the last dot of the file name, without the dot; empty when
+// the name has none.
+std::string_view extensionOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+} // namespace
+
+std::optional<PictureFormat> pictureFormatOfName(std::string_view path) {
+    const std::string_view extension = extensionOf(path);
+    for (const auto& [name, format] : kExtensions)
+        if (std::equal(
+                name.begin(), name.end(), extension.begin(), extension.end(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            return format;
+    return std::nullopt;
+}
+
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
+    return bytes.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+std::optional<PictureFormat> formatOfSignature(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, "\x89PNG\r\n\x1A\n"))
+        return PictureFormat::Png;
+    if (startsWith(bytes, "\xFF\xD8\xFF"))
+        return PictureFormat::Jpeg;
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
+        return PictureFormat::Gif;
+    if (startsWith(bytes, std::string_view("II*\0", 4)) ||
+        startsWith(bytes, std::string_view("MM\0*", 4)))
+        return PictureFormat::Tiff;
+    if (startsWith(bytes, "RIFF") && bytes.size() >= 12 && startsWith(bytes.subspan(8), "WEBP"))
+        return PictureFormat::WebP;
+    // P1 to P6, then the white space that separates the magic number from the size.
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+        std::isspace(bytes[2]))
+        return PictureFormat::Pnm;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PictureFormat> pictureFormat(std::span<const std::uint8_t> bytes,
+                                           std::string_view path) {
+    if (startsWith(bytes, "BM"))
+        return PictureFormat::Bmp;
+    if (const std::optional<PictureFormat> format = formatOfSignature(bytes))
+        return format;
+    return pictureFormatOfName(path);
+}
+
+Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                  PictureDecoder& decoder) {
+    const std::optional<PictureFormat> format = pictureFormat(bytes, path);
+    if (!format)
+        throw Error(formatMessage("Unknown picture file extension (.%s)", extensionOf(path)));
+    if (*format == PictureFormat::Bmp)
+        return readBmp(bytes);
+    try {
+        return decoder.decode(bytes, *format);
+    } catch (const PictureDecoder::Unreadable& unreadable) {
+        throw Error("Cannot read " + utf8ToLatin1(path) + ": " + unreadable.reason);
+    }
+}
+
+Image readPictureFile(const std::string& path, PictureDecoder& decoder) {
+    const FileBytes bytes = readFileBytes(path);
+    return readPicture({bytes.data(), bytes.size()}, path, decoder);
+}
+
+} // namespace dm

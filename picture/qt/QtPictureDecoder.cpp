@@ -1,0 +1,167 @@
+#include "picture/qt/QtPictureDecoder.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+const char* qtFormatName(dm::PictureFormat format) {
+    switch (format) {
+    case dm::PictureFormat::Png:
+        return "png";
+    case dm::PictureFormat::Jpeg:
+        return "jpeg";
+    case dm::PictureFormat::Gif:
+        return "gif";
+    case dm::PictureFormat::Tiff:
+        return "tiff";
+    case dm::PictureFormat::WebP:
+        return "webp";
+    case dm::PictureFormat::Pnm:
+        return "ppm"; // Qt's reader of all six kinds
+    case dm::PictureFormat::Xbm:
+        return "xbm";
+    case dm::PictureFormat::Svg:
+        return "svg";
+    case dm::PictureFormat::Bmp:
+        break;
+    }
+    throw dm::PictureDecoder::Unreadable{"no decoder for this format"};
+}
+
+// Enough for the largest picture within the limits at 8 bytes a pixel (16-bit
+// channels), which Qt's 128 MB default would refuse.
+constexpr int kAllocationLimitMb = static_cast<int>(dm::kMaxPixels * 8 / (1024 * 1024) + 64);
+
+// value * alpha + white * (1 - alpha), alpha in 0..255, rounded.
+constexpr std::uint32_t onWhite(std::uint32_t value, std::uint32_t alpha) {
+    return (value * alpha + 255 * (255 - alpha) + 127) / 255;
+}
+
+// Qt's 0xAARRGGBB words to colours 0x00BBGGRR, transparency laid on white.
+void copyPixels(const QImage& image, dm::Image& picture) {
+    const bool alpha = image.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        dm::Color* out = picture.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = in[x];
+            std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (alpha) {
+                const std::uint32_t a = p >> 24;
+                r = onWhite(r, a);
+                g = onWhite(g, a);
+                b = onWhite(b, a);
+            }
+            out[x] = r | g << 8 | b << 16;
+        }
+    }
+}
+
+// Qt's readers tell why a file failed mostly in log messages ("Invalid JPEG
+// file structure: missing SOS marker") while the reader itself says "Unknown
+// error". While a thread decodes, its messages are kept as the reason instead
+// of going to the log; everything else goes where it went before.
+thread_local std::string* decodeMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void keepDecodeMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (decodeMessages != nullptr) {
+        *decodeMessages = text.toStdString();
+        return;
+    }
+    if (previousHandler != nullptr)
+        previousHandler(type, context, text);
+}
+
+class MessagesKept {
+public:
+    explicit MessagesKept(std::string& into) { decodeMessages = &into; }
+    ~MessagesKept() { decodeMessages = nullptr; }
+    MessagesKept(const MessagesKept&) = delete;
+    MessagesKept& operator=(const MessagesKept&) = delete;
+};
+
+[[noreturn]] void unreadable(const QImageReader& reader, std::string_view logged) {
+    std::string reason;
+    if (reader.error() != QImageReader::UnknownError)
+        reason = reader.errorString().toStdString();
+    else if (!logged.empty())
+        reason = logged;
+    else
+        reason = "the picture data is damaged";
+    // libpng puts its name in front ("libpng error: Read Error").
+    constexpr std::string_view kLibraryPrefix = "error: ";
+    if (const std::size_t at = reason.find(kLibraryPrefix); at != std::string::npos && at < 12)
+        reason.erase(0, at + kLibraryPrefix.size());
+    throw dm::PictureDecoder::Unreadable{reason};
+}
+
+// Whether the root element of an SVG gives a size (width or viewBox); Qt
+// would otherwise take the bounds of what is drawn.
+bool svgDeclaresSize(std::string_view text) {
+    const std::size_t root = text.find("<svg");
+    if (root == std::string_view::npos)
+        return false;
+    const std::string_view tag = text.substr(root, text.find('>', root) - root);
+    for (const std::string_view attribute : {"width", "viewBox"})
+        for (std::size_t at = tag.find(attribute); at != std::string_view::npos;
+             at = tag.find(attribute, at + 1)) {
+            const std::size_t after = at + attribute.size();
+            const bool alone =
+                std::string_view(" \t\r\n").find(tag[at - 1]) != std::string_view::npos;
+            if (alone && after < tag.size() && (tag[after] == '=' || tag[after] == ' '))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+QtPictureDecoder::QtPictureDecoder() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { previousHandler = qInstallMessageHandler(keepDecodeMessages); });
+    QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kAllocationLimitMb));
+}
+
+dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format) {
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    // Drawing an SVG's text needs the fonts of an application object; without
+    // one Qt would end the process.
+    if (format == dm::PictureFormat::Svg &&
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
+    std::string logged;
+    const MessagesKept kept(logged);
+    QImageReader reader(&buffer, qtFormatName(format));
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (!declared.isValid())
+        unreadable(reader, logged);
+    dm::checkPictureSize(declared.width(), declared.height());
+    if (format == dm::PictureFormat::Svg &&
+        !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+        reader.setScaledSize(QSize(kSizelessWidth, std::max(1, kSizelessWidth * declared.height() /
+                                                                   std::max(1, declared.width()))));
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        unreadable(reader, logged);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    dm::Image picture(image.width(), image.height(), dm::Image::Unset{});
+    copyPixels(image, picture);
+    return picture;
+}
