@@ -198,10 +198,8 @@ ConversionOutcome convertPicture(Layout layout, const Image& picture,
     const std::int32_t bytesPerLine = horizontal ? rowByteCount(width) : width;
 
     state.convertedPath = documentPath;
-    const std::string base = outputBaseName(documentPath);
     const std::string extension = input.extension();
-    const std::string listingPath = base + "." + latin1ToUtf8(extension);
-    const std::string hexPath = base + ".eep";
+    const auto [listingPath, hexPath] = outputNames(documentPath, latin1ToUtf8(extension));
     refuseCollidingNames(documentPath, listingPath, hexPath, extension);
 
     OutputFile listing(listingPath);

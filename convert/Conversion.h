@@ -80,7 +80,7 @@ struct ConversionOutcome {
 
 // Converts the picture and writes the listing (base name + "." + extension)
 // and the hex stream file (base name + ".eep"), where the base name is
-// documentPath less its last four characters. documentPath is a file-system
+// documentPath less its extension (see outputBaseName()). documentPath is a file-system
 // path as given to open(); relative paths resolve against the current
 // directory. It is written into the listing's title line as Latin-1.
 //

@@ -33,7 +33,14 @@ std::string temporaryName(const std::string& target) {
 } // namespace
 
 std::string outputBaseName(const std::string& documentPath) {
-    return documentPath.size() < 4 ? documentPath : documentPath.substr(0, documentPath.size() - 4);
+    const std::size_t nameStart = documentPath.rfind('/') + 1; // 0 when there is no folder
+    const std::size_t dot = documentPath.rfind('.');
+    return dot == std::string::npos || dot < nameStart ? documentPath : documentPath.substr(0, dot);
+}
+
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension) {
+    const std::string base = outputBaseName(documentPath);
+    return {base + "." + std::string(listingExtension), base + ".eep"};
 }
 
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {

@@ -5,9 +5,17 @@
 
 namespace dm {
 
-// The document path less its last four characters (the ".bmp" a document
-// carries), whatever they are; a shorter path is kept whole.
+// The document path less its extension ("logo.jpeg" gives "logo"), whatever
+// its length; a file name without a dot is kept whole.
 std::string outputBaseName(const std::string& documentPath);
+
+// The files a conversion of the document writes: the listing (base name, ".",
+// the listing's extension given as UTF-8) and the hex stream (base name + ".eep").
+struct OutputNames {
+    std::string listing;
+    std::string hexStream;
+};
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension);
 
 // A file written beside its target and put in the target's place only when it
 // is complete, so a failure never leaves a half-written file or spoils the

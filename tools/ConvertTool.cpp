@@ -1,139 +1,86 @@
-// dotmason-convert: converts one picture the way the window's conversion
+// dotmason-convert: converts pictures the way the window's conversion
 // buttons do, for build scripts and batch work.
 
-#include "base/Error.h"
-#include "base/Text.h"
-#include "base/Version.h"
-#include "convert/Conversion.h"
-#include "picture/Bmp.h"
+#include "picture/PictureDecoder.h"
+#include "picture/qt/QtPictureDecoder.h"
+#include "tools/ConvertBatch.h"
+#include "tools/ConvertOptions.h"
+#include "tools/ConvertPicture.h"
 
+#include <QGuiApplication>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
+#include <filesystem>
+#include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
-    "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
-    "                        [--buffer TEXT] [--delimiter TEXT] PICTURE\n"
-    "       dotmason-convert --help | --version\n";
-
-struct Options {
-    dm::Layout layout = dm::Layout::Vertical;
-    dm::FixedConversionInput input;
-    std::optional<std::string> picture;
-};
-
-struct UsageError {
-    std::string problem;
-};
-
-// The text options and the texts they set (given as UTF-8, kept as Latin-1).
-struct TextOption {
-    std::string_view name;
-    std::string dm::FixedConversionInput::*text;
-};
-constexpr TextOption kTextOptions[] = {
-    {"--header", &dm::FixedConversionInput::header},
-    {"--trailer", &dm::FixedConversionInput::trailer},
-    {"--prefix", &dm::FixedConversionInput::prefix},
-    {"--separator", &dm::FixedConversionInput::valueSeparator},
-    {"--ext", &dm::FixedConversionInput::ext},
-    {"--buffer", &dm::FixedConversionInput::buffer},
-    {"--delimiter", &dm::FixedConversionInput::chunkDelimiter},
-};
-
-std::string* textOption(Options& options, std::string_view name) {
-    for (const TextOption& option : kTextOptions)
-        if (option.name == name)
-            return &(options.input.*option.text);
-    return nullptr;
+// The tool reports every failure in its own words; Qt's log and the decoding
+// libraries' own complaints ("libpng error: ...") would only repeat them
+// between the result lines. They go nowhere; the tool's errors go to the
+// standard error it was given.
+// Returns where the tool's own errors go.
+FILE* silenceLibraries() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const int report = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    FILE* errors = report < 0 ? nullptr : ::fdopen(report, "w");
+    if (errors == nullptr || nowhere < 0 || ::dup2(nowhere, STDERR_FILENO) < 0)
+        errors = stderr;
+    if (nowhere >= 0)
+        ::close(nowhere);
+    return errors;
 }
 
-// Returns nothing when --help was asked for.
-std::optional<Options> parse(int argc, char** argv) {
-    Options options;
-    options.input.keepMemo = false;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg.substr(0, 2) != "--") {
-            if (options.picture)
-                throw UsageError{"only one PICTURE may be given"};
-            options.picture = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        if (arg == "--help")
-            return std::nullopt;
-        if (arg == "--version") {
-            std::printf("dotmason-convert %s\n", dm::kVersion);
-            std::exit(0);
-        }
-        if (arg == "--no-lf") {
-            options.input.addLineEnds = false;
-            continue;
-        }
-        const auto equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        std::string value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (name == "--layout" || textOption(options, name)) {
-            if (i + 1 == argc)
-                throw UsageError{"option " + std::string(name) + " needs a value"};
-            value = argv[++i];
-        }
-        if (name == "--layout") {
-            if (value == "vertical")
-                options.layout = dm::Layout::Vertical;
-            else if (value == "horizontal")
-                options.layout = dm::Layout::Horizontal;
-            else
-                throw UsageError{"--layout is vertical or horizontal, not '" + value + "'"};
-        } else if (std::string* text = textOption(options, name)) {
-            *text = dm::utf8ToLatin1(value);
-        } else {
-            throw UsageError{"unknown option " + std::string(arg)};
-        }
-    }
-    if (!options.picture)
-        throw UsageError{"no PICTURE given"};
-    return options;
+// SVG text is drawn with the fonts of an application object; one on the
+// offscreen platform needs no display.
+std::unique_ptr<QGuiApplication> applicationForSvg(const std::vector<dm::tool::BatchItem>& items,
+                                                   const char* program) {
+    if (std::none_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
+            return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
+        }))
+        return nullptr;
+    static int argc = 3;
+    static const char* argv[] = {program, "-platform", "offscreen", nullptr};
+    return std::make_unique<QGuiApplication>(argc, const_cast<char**>(argv));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Options> options;
+    std::optional<dm::tool::ConvertOptions> options;
+    std::vector<dm::tool::BatchItem> items;
     try {
-        options = parse(argc, argv);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "dotmason-convert: %s\n%s", e.problem.c_str(), kUsage);
+        options = dm::tool::parseConvertOptions(argc, argv);
+        if (options) {
+            items = dm::tool::listPictures(options->pictures);
+            dm::tool::refuseSharedOutputs(items, *options);
+        }
+    } catch (const dm::tool::UsageError& e) {
+        std::fprintf(stderr, "dotmason-convert: %s\n%s", e.problem.c_str(),
+                     dm::tool::kConvertUsage);
         return 2;
     }
     if (!options) {
-        std::fputs(kUsage, stdout);
+        std::fputs(dm::tool::kConvertUsage, stdout);
         return 0;
     }
-    try {
-        const dm::Image picture = dm::readBmpFile(*options->picture);
-        dm::ConversionState state;
-        const dm::ConversionOutcome outcome =
-            dm::convertPicture(options->layout, picture, *options->picture, options->input, state);
-        std::printf("%s\n", outcome.sizeText.c_str());
-        return 0;
-    } catch (const dm::Error& e) {
-        std::fprintf(stderr, "%s\n", dm::latin1ToUtf8(dm::errorBoxText(e.what())).c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", dm::errorBoxText(e.what()).c_str());
+    FILE* const errors = silenceLibraries();
+    const std::unique_ptr<QGuiApplication> application = applicationForSvg(items, argv[0]);
+    QtPictureDecoder decoder;
+    std::error_code error;
+    if (options->pictures.size() == 1 &&
+        !std::filesystem::is_directory(options->pictures[0], error)) {
+        const dm::tool::PictureOutcome outcome =
+            dm::tool::convertOnePicture(options->pictures.front(), *options, decoder);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), errors);
+        return outcome.converted ? 0 : 1;
     }
-    return 1;
+    return dm::tool::runBatch(items, *options, decoder, errors);
 }

@@ -324,13 +324,17 @@ TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
         EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
 }
 
-TEST_F(ConversionTest, OutputNamesComeFromTheDocumentPathLessFourCharacters) {
+TEST_F(ConversionTest, OutputNamesReplaceTheExtensionOfTheDocumentPath) {
     const std::string longBase(240, 'n'); // near the longest name a file may have
+    fs::create_directory(dir / "v1.2");
     struct Case {
         std::string document, extension, listing, hex;
     } cases[] = {
-        {"pic.jpeg", "bas", "pic..bas", "pic..eep"},
+        {"pic.jpeg", "bas", "pic.bas", "pic.eep"},
         {"pic.bmp", "", "pic.", "pic.eep"},
+        {"pic.x", "bas", "pic.bas", "pic.eep"},
+        {"pic.tar.tiff", "bas", "pic.tar.bas", "pic.tar.eep"},
+        {"v1.2/logo", "bas", "v1.2/logo.bas", "v1.2/logo.eep"},
         {longBase + ".bmp", "inc", longBase + ".inc", longBase + ".eep"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -145,7 +146,6 @@ TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
 TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {},
-        {"logo.bmp", "wide.bmp"},
         {"--colour", "logo.bmp"},
         {"-x", "logo.bmp"},
         {"--layout", "diagonal", "logo.bmp"},
@@ -164,7 +164,62 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: dotmason-convert", 0), 0u);
-    EXPECT_NE(help.out.find("[--buffer TEXT] [--delimiter TEXT] PICTURE"), std::string::npos);
+    EXPECT_NE(help.out.find("[--buffer TEXT] [--delimiter TEXT] PICTURE..."), std::string::npos);
+}
+
+TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) {
+    fs::create_directory(dir / "pics");
+    fs::copy_file(dir / "logo.bmp", dir / "pics" / "b.bmp");
+    std::ofstream(dir / "pics" / "a.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='12'>"
+           "<rect width='2' height='2'/><text x='4' y='10'>Hi</text></svg>";
+    std::ofstream(dir / "pics" / "notes.txt") << "not a picture";
+    std::ofstream(dir / "bad.png") << "not a picture either";
+    const ToolRun r = run({"logo.bmp", "bad.png", "pics", "wide.bmp"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "logo.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n"
+                     "pics/a.svg: SIZE: 480 pixels X:=40 Y:=12 Bytes:=60\n"
+                     "pics/b.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n"
+                     "wide.bmp: SIZE: 36 pixels X:=12 Y:=3 Bytes:=4\n");
+    EXPECT_EQ(r.err.rfind("bad.png: Cannot read bad.png: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(readFile(dir / "pics" / "b.eep"), "FF01\r\n");
+    EXPECT_EQ(readFile(dir / "wide.eep"), "070707070707070707070707\r\n");
+    EXPECT_EQ(readFile(dir / "pics" / "a.eep").substr(0, 4), "0303"); // the 2 x 2 square
+    EXPECT_FALSE(fs::exists(dir / "bad.eep"));
+    EXPECT_FALSE(fs::exists(dir / "pics" / "notes.eep"));
+
+    fs::create_directory(dir / "empty");
+    const ToolRun empty = run({"empty", "logo.bmp"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, "empty: The folder holds no pictures\n");
+}
+
+TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWrite) {
+    fs::copy_file(dir / "logo.bmp", dir / "logo.png");
+    fs::create_directory(dir / "pics");
+    fs::copy_file(dir / "wide.bmp", dir / "pics" / "wide.png");
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{"logo.bmp", "logo.png"}, "logo.bmp and logo.png would both write logo.bas"},
+        {{"logo.bmp", "./logo.bmp"}, "logo.bmp and ./logo.bmp would both write ./logo.bas"},
+        {{"wide.bmp", "pics/../wide.bmp"}, "would both write"},
+        {{"--ext", "png", "logo.bmp", "logo.png"},
+         "logo.bmp would write over the picture logo.png"},
+        {{"pics", "pics/wide.png"}, "pics/wide.png and pics/wide.png would both write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: dotmason-convert"), std::string::npos);
+        for (const char* output : {"logo.bas", "logo.eep", "wide.bas", "wide.eep", "pics/wide.bas"})
+            EXPECT_FALSE(fs::exists(dir / output)) << output;
+    }
 }
 
 } // namespace

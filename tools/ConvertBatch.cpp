@@ -1,0 +1,146 @@
+#include "tools/ConvertBatch.h"
+
+#include "base/Text.h"
+#include "convert/OutputFile.h"
+#include "picture/PictureDecoder.h"
+#include "tools/ConvertPicture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace dm::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name for comparing: absolute, with links of its folders resolved.
+std::string fileKey(const std::string& path) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(path), error);
+    return (error ? fs::absolute(path).lexically_normal() : canonical).string();
+}
+
+std::string withPath(const std::string& path, const std::string& lines) {
+    std::string out;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        out += path + ": " + lines.substr(start, end - start + 1);
+        start = end == std::string::npos ? lines.size() : end + 1;
+    }
+    return out;
+}
+
+// Prints outcomes in the order of the items as soon as all earlier ones are in.
+class OrderedPrinter {
+public:
+    OrderedPrinter(const std::vector<BatchItem>& items, FILE* errors)
+        : items_(items), errors_(errors), done_(items.size()) {}
+
+    void put(std::size_t index, PictureOutcome outcome) {
+        const std::lock_guard lock(mutex_);
+        done_[index] = std::move(outcome);
+        for (; next_ < items_.size() && done_[next_]; ++next_) {
+            const PictureOutcome& o = *done_[next_];
+            std::fputs(withPath(items_[next_].path, o.out).c_str(), stdout);
+            std::fputs(withPath(items_[next_].path, o.err).c_str(), errors_);
+            failed_ = failed_ || !o.converted;
+            done_[next_].reset();
+        }
+        std::fflush(stdout);
+        std::fflush(errors_);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    const std::vector<BatchItem>& items_;
+    FILE* errors_;
+    std::vector<std::optional<PictureOutcome>> done_;
+    std::size_t next_ = 0;
+    bool failed_ = false;
+    std::mutex mutex_;
+};
+
+} // namespace
+
+std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
+    std::vector<BatchItem> items;
+    for (const std::string& argument : arguments) {
+        std::error_code error;
+        if (!fs::is_directory(argument, error)) {
+            items.push_back({argument, ""});
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(argument, error))
+            if (entry.is_regular_file(error) &&
+                pictureFormatOfName(entry.path().filename().string()))
+                names.push_back(entry.path().filename().string());
+        if (error) {
+            items.push_back({argument, "Cannot read folder: " + error.message()});
+        } else if (names.empty()) {
+            items.push_back({argument, "The folder holds no pictures"});
+        } else {
+            std::sort(names.begin(), names.end());
+            for (const std::string& name : names)
+                items.push_back({(fs::path(argument) / name).string(), ""});
+        }
+    }
+    return items;
+}
+
+void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptions& options) {
+    std::map<std::string, const std::string*> pictures;
+    for (const BatchItem& item : items)
+        if (item.problem.empty())
+            pictures.emplace(fileKey(item.path), &item.path);
+    std::map<std::string, const std::string*> written;
+    const std::string extension = latin1ToUtf8(options.input.ext);
+    for (const BatchItem& item : items) {
+        if (!item.problem.empty())
+            continue;
+        const std::string own = fileKey(item.path);
+        const OutputNames names = outputNames(item.path, extension);
+        for (const std::string* output : {&names.listing, &names.hexStream}) {
+            // Writing over its own picture is refused by the conversion itself.
+            const std::string key = fileKey(*output);
+            if (const auto picture = pictures.find(key); picture != pictures.end() && key != own)
+                throw UsageError{item.path + " would write over the picture " + *picture->second};
+            if (const auto [other, added] = written.emplace(key, &item.path); !added)
+                throw UsageError{*other->second + " and " + item.path + " would both write " +
+                                 *output};
+        }
+    }
+}
+
+int runBatch(const std::vector<BatchItem>& items, const ConvertOptions& options,
+             PictureDecoder& decoder, FILE* errors) {
+    OrderedPrinter printer(items, errors);
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < items.size(); i = next++) {
+            const BatchItem& item = items[i];
+            PictureOutcome outcome;
+            if (item.problem.empty())
+                outcome = convertOnePicture(item.path, options, decoder);
+            else
+                outcome.err = item.problem + "\n";
+            printer.put(i, std::move(outcome));
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(items.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    workers.clear();
+    return printer.failed() ? 1 : 0;
+}
+
+} // namespace dm::tool

@@ -1,0 +1,98 @@
+#include "tools/ConvertOptions.h"
+
+#include "base/Text.h"
+#include "base/Version.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <string_view>
+
+namespace dm::tool {
+
+const char* const kConvertUsage =
+    "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
+    "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
+    "                        [--buffer TEXT] [--delimiter TEXT] PICTURE...\n"
+    "       dotmason-convert --help | --version\n"
+    "A PICTURE may be a folder: its pictures are converted.\n";
+
+namespace {
+
+// The text options and the texts they set (given as UTF-8, kept as Latin-1).
+struct TextOption {
+    std::string_view name;
+    std::string FixedConversionInput::*text;
+};
+constexpr TextOption kTextOptions[] = {
+    {"--header", &FixedConversionInput::header},
+    {"--trailer", &FixedConversionInput::trailer},
+    {"--prefix", &FixedConversionInput::prefix},
+    {"--separator", &FixedConversionInput::valueSeparator},
+    {"--ext", &FixedConversionInput::ext},
+    {"--buffer", &FixedConversionInput::buffer},
+    {"--delimiter", &FixedConversionInput::chunkDelimiter},
+};
+
+std::string* textOption(ConvertOptions& options, std::string_view name) {
+    for (const TextOption& option : kTextOptions)
+        if (option.name == name)
+            return &(options.input.*option.text);
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* argv) {
+    ConvertOptions options;
+    options.input.keepMemo = false;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            options.pictures.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg == "--help")
+            return std::nullopt;
+        if (arg == "--version") {
+            std::printf("dotmason-convert %s\n", kVersion);
+            std::exit(0);
+        }
+        if (arg == "--no-lf") {
+            options.input.addLineEnds = false;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        std::string value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (name == "--layout" || textOption(options, name)) {
+            if (i + 1 == argc)
+                throw UsageError{"option " + std::string(name) + " needs a value"};
+            value = argv[++i];
+        }
+        if (name == "--layout") {
+            if (value == "vertical")
+                options.layout = Layout::Vertical;
+            else if (value == "horizontal")
+                options.layout = Layout::Horizontal;
+            else
+                throw UsageError{"--layout is vertical or horizontal, not '" + value + "'"};
+        } else if (std::string* text = textOption(options, name)) {
+            *text = utf8ToLatin1(value);
+        } else {
+            throw UsageError{"unknown option " + std::string(arg)};
+        }
+    }
+    if (options.pictures.empty())
+        throw UsageError{"no PICTURE given"};
+    return options;
+}
+
+} // namespace dm::tool

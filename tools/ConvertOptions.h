@@ -1,0 +1,29 @@
+#pragma once
+
+#include "convert/Conversion.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dm::tool {
+
+extern const char* const kConvertUsage;
+
+// What the command line asks for.
+struct ConvertOptions {
+    Layout layout = Layout::Vertical;
+    FixedConversionInput input;        // the output texts; its memo is not kept
+    std::vector<std::string> pictures; // files and folders as given
+};
+
+// A command line that makes no sense; the tool prints the problem and the usage.
+struct UsageError {
+    std::string problem;
+};
+
+// Reads the arguments after the program name. Returns nothing when --help was
+// asked for; throws UsageError.
+std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* argv);
+
+} // namespace dm::tool
