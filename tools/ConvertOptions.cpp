@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "base/Version.h"
+#include "tools/PrepareOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,10 @@ namespace dm::tool {
 const char* const kConvertUsage =
     "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
     "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
-    "                        [--buffer TEXT] [--delimiter TEXT] PICTURE...\n"
+    "                        [--buffer TEXT] [--delimiter TEXT]\n"
+    "                        [--size WxH] [--fit inside|fill|stretch] [--rotate 0|90|180|270]\n"
+    "                        [--flip h|v|hv] [--threshold N|auto] [--invert]\n"
+    "                        [--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE...\n"
     "       dotmason-convert --help | --version\n"
     "A PICTURE may be a folder: its pictures are converted.\n";
 
@@ -39,6 +43,12 @@ std::string* textOption(ConvertOptions& options, std::string_view name) {
         if (option.name == name)
             return &(options.input.*option.text);
     return nullptr;
+}
+
+prepare::Options& preparing(ConvertOptions& options) {
+    if (!options.prepare)
+        options.prepare.emplace();
+    return *options.prepare;
 }
 
 } // namespace
@@ -67,12 +77,17 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             options.input.addLineEnds = false;
             continue;
         }
+        if (arg == "--invert") {
+            setPrepareOption(preparing(options), arg, "");
+            continue;
+        }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         std::string value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
-        } else if (name == "--layout" || textOption(options, name)) {
+        } else if (name == "--layout" || textOption(options, name) ||
+                   prepareOptionTakesValue(name)) {
             if (i + 1 == argc)
                 throw UsageError{"option " + std::string(name) + " needs a value"};
             value = argv[++i];
@@ -86,12 +101,16 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
                 throw UsageError{"--layout is vertical or horizontal, not '" + value + "'"};
         } else if (std::string* text = textOption(options, name)) {
             *text = utf8ToLatin1(value);
+        } else if (prepareOptionTakesValue(name)) {
+            setPrepareOption(preparing(options), name, value);
         } else {
             throw UsageError{"unknown option " + std::string(arg)};
         }
     }
     if (options.pictures.empty())
         throw UsageError{"no PICTURE given"};
+    if (options.prepare)
+        checkPrepareOptions(*options.prepare);
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/Conversion.h"
+#include "prepare/Prepare.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,9 @@ extern const char* const kConvertUsage;
 // What the command line asks for.
 struct ConvertOptions {
     Layout layout = Layout::Vertical;
-    FixedConversionInput input;        // the output texts; its memo is not kept
-    std::vector<std::string> pictures; // files and folders as given
+    FixedConversionInput input;              // the output texts; its memo is not kept
+    std::vector<std::string> pictures;       // files and folders as given
+    std::optional<prepare::Options> prepare; // set by any of the preparing options
 };
 
 // A command line that makes no sense; the tool prints the problem and the usage.

@@ -14,7 +14,9 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
                                  PictureDecoder& decoder) {
     PictureOutcome outcome;
     try {
-        const Image picture = readPictureFile(path, decoder);
+        Image picture = readPictureFile(path, decoder);
+        if (options.prepare)
+            picture = prepare::prepare(picture, *options.prepare);
         FixedConversionInput input = options.input;
         ConversionState state;
         outcome.out = convertPicture(options.layout, picture, path, input, state).sizeText + "\n";

@@ -150,6 +150,13 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
         {"-x", "logo.bmp"},
         {"--layout", "diagonal", "logo.bmp"},
         {"logo.bmp", "--header"},
+        {"--size", "0x5", "logo.bmp"},
+        {"--size=12", "logo.bmp"},
+        {"--flip", "x", "logo.bmp"},
+        {"--threshold", "300", "logo.bmp"},
+        {"--dither", "blue", "logo.bmp"},
+        {"--rotate=45", "logo.bmp"},
+        {"--fit", "logo.bmp"},
     };
     for (const auto& args : bad) {
         const ToolRun r = run(args);
@@ -164,7 +171,34 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: dotmason-convert", 0), 0u);
-    EXPECT_NE(help.out.find("[--buffer TEXT] [--delimiter TEXT] PICTURE..."), std::string::npos);
+    EXPECT_NE(help.out.find("[--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE..."),
+              std::string::npos);
+}
+
+TEST_F(ConvertToolTest, PreparingOptionsChangeThePictureBeforeItIsConverted) {
+    // logo.bmp: the left column dark, the right one dark in the top row only.
+    struct Case {
+        std::vector<std::string> args;
+        std::string size, hex;
+    } cases[] = {
+        {{"--invert"}, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2", "00FE"},
+        {{"--flip", "h"}, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2", "01FF"},
+        {{"--flip=hv"}, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2", "80FF"},
+        {{"--threshold", "0"}, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2", "0000"},
+        {{"--rotate", "90"}, "SIZE: 16 pixels X:=8 Y:=2 Bytes:=2", "0101010101010103"},
+        {{"--size", "4x8", "--fit", "inside", "--threshold", "auto"},
+         "SIZE: 32 pixels X:=4 Y:=8 Bytes:=4",
+         "00FF0100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = c.args;
+        args.push_back("logo.bmp");
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.size + "\n");
+        EXPECT_EQ(readFile(dir / "logo.eep"), c.hex + "\r\n");
+    }
 }
 
 TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) {

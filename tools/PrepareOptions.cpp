@@ -1,0 +1,83 @@
+#include "tools/PrepareOptions.h"
+
+#include "base/Error.h"
+#include "tools/ConvertOptions.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace dm::tool {
+namespace {
+
+constexpr std::array<std::string_view, 6> kValued = {"--size", "--fit",       "--rotate",
+                                                     "--flip", "--threshold", "--dither"};
+
+int wholeNumber(std::string_view text, std::string_view option) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError{std::string(option) + " takes a number, not '" + std::string(text) + "'"};
+    return value;
+}
+
+// Largest side --size takes, as the window's Prepare for Display dialog does.
+constexpr int kMaxSizeSide = 4096;
+
+} // namespace
+
+bool isPrepareOption(std::string_view name) {
+    return name == "--invert" || prepareOptionTakesValue(name);
+}
+
+bool prepareOptionTakesValue(std::string_view name) {
+    for (const std::string_view valued : kValued)
+        if (valued == name)
+            return true;
+    return false;
+}
+
+void setPrepareOption(prepare::Options& options, std::string_view name, std::string_view value) {
+    try {
+        if (name == "--invert") {
+            options.invert = true;
+        } else if (name == "--size") {
+            const std::size_t x = value.find_first_of("xX");
+            if (x == std::string_view::npos)
+                throw UsageError{"--size is WIDTHxHEIGHT, not '" + std::string(value) + "'"};
+            options.width = wholeNumber(value.substr(0, x), name);
+            options.height = wholeNumber(value.substr(x + 1), name);
+            if (options.width < 1 || options.height < 1 || options.width > kMaxSizeSide ||
+                options.height > kMaxSizeSide)
+                throw UsageError{"--size takes sides of 1 to " + std::to_string(kMaxSizeSide) +
+                                 " pixels, not '" + std::string(value) + "'"};
+        } else if (name == "--fit") {
+            options.fit = prepare::fitFromText(value);
+        } else if (name == "--rotate") {
+            options.rotate = prepare::rotateFromText(value);
+        } else if (name == "--flip") {
+            options.flipHorizontal = value == "h" || value == "hv" || value == "vh";
+            options.flipVertical = value == "v" || value == "hv" || value == "vh";
+            if (!options.flipHorizontal && !options.flipVertical)
+                throw UsageError{"--flip is h, v or hv, not '" + std::string(value) + "'"};
+        } else if (name == "--threshold") {
+            options.autoThreshold = value == "auto";
+            if (!options.autoThreshold)
+                options.threshold = wholeNumber(value, name);
+        } else if (name == "--dither") {
+            options.dither = prepare::ditherFromText(value);
+        }
+    } catch (const Error& e) {
+        throw UsageError{std::string(name) + ": " + e.what()};
+    }
+}
+
+void checkPrepareOptions(const prepare::Options& options) {
+    try {
+        prepare::checkOptions(options);
+    } catch (const Error& e) {
+        throw UsageError{e.what()};
+    }
+}
+
+} // namespace dm::tool
