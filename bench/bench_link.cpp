@@ -5,7 +5,7 @@
 #include "link/QtSerialPort.h"
 #include "link/Transfer.h"
 
-#include "../tests/link/support/Pty.h"
+#include "tests/support/Pty.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "convert/CSource.h"
 
 #include "base/Error.h"
-#include "convert/OutputFile.h"
+#include "base/OutputFile.h"
 
 #include <algorithm>
 #include <cstring>

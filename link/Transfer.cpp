@@ -1,12 +1,11 @@
 #include "link/Transfer.h"
 
 #include "base/Error.h"
+#include "base/InputFile.h"
 #include "base/IntText.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -64,15 +63,16 @@ std::string timedOut(const std::string& port, std::size_t sent, std::size_t tota
 } // namespace
 
 std::string readFirstLine(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw Error("Cannot read file " + path + ": " + std::strerror(errno));
+    InputFile file(path);
     std::string line;
-    char c = 0;
-    while (file.get(c) && c != '\r' && c != '\n')
-        line += c;
-    if (file.bad())
-        throw Error("Cannot read file " + path + ": " + std::strerror(errno));
+    char block[4096];
+    while (const std::size_t n = file.read(block, sizeof block)) {
+        const std::string_view text(block, n);
+        const auto end = text.find_first_of("\r\n");
+        line += text.substr(0, end);
+        if (end != std::string_view::npos)
+            break;
+    }
     return line;
 }
 

@@ -1,7 +1,7 @@
 #include "link/QtSerialPort.h"
 
 #include "base/Error.h"
-#include "support/Pty.h"
+#include "tests/support/Pty.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "link/Transfer.h"
 
 #include "base/Error.h"
-#include "support/Pty.h"
+#include "tests/support/Pty.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../link/support/Pty.h"
+#include "tests/support/Pty.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
 #include "tests/support/ui/WindowFixture.h"
