@@ -1,10 +1,10 @@
 #include "tests/support/ui/TestApplication.h"
 #include "ui/link/LinkController.h"
 
-#include "tests/support/Pty.h"
 #include "base/Hex.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/Pty.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ui/FakeDialogs.h"
 #include "ui/link/ComLed.h"

@@ -1,6 +1,6 @@
-#include "tests/support/Pty.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/Pty.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
