@@ -190,7 +190,7 @@ TEST_F(ConvertToolTest, PreparingOptionsChangeThePictureBeforeItIsConverted) {
         const ToolRun r = run(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, c.size + "\n");
-        EXPECT_EQ(readFile(dir / "logo.eep"), c.hex + "\r\n");
+        EXPECT_EQ(fileText(dir / "logo.eep"), c.hex + "\r\n");
     }
 }
 
@@ -210,9 +210,9 @@ TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) 
                      "wide.bmp: SIZE: 36 pixels X:=12 Y:=3 Bytes:=4\n");
     EXPECT_EQ(r.err.rfind("bad.png: Cannot read bad.png: ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(readFile(dir / "pics" / "b.eep"), "FF01\r\n");
-    EXPECT_EQ(readFile(dir / "wide.eep"), "070707070707070707070707\r\n");
-    EXPECT_EQ(readFile(dir / "pics" / "a.eep").substr(0, 4), "0303"); // the 2 x 2 square
+    EXPECT_EQ(fileText(dir / "pics" / "b.eep"), "FF01\r\n");
+    EXPECT_EQ(fileText(dir / "wide.eep"), "070707070707070707070707\r\n");
+    EXPECT_EQ(fileText(dir / "pics" / "a.eep").substr(0, 4), "0303"); // the 2 x 2 square
     EXPECT_FALSE(fs::exists(dir / "bad.eep"));
     EXPECT_FALSE(fs::exists(dir / "pics" / "notes.eep"));
 
