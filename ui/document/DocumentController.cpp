@@ -159,6 +159,16 @@ void DocumentController::clear() {
     c_.Image1->setImage(dm::Image(old.width(), old.height()));
 }
 
+void DocumentController::replacePicture(dm::Image picture) {
+    // The panel takes the picture's size as after New; the conversion size is
+    // the whole picture's, the size its next conversion and transfer cover.
+    state_.Conversion.convWidth = picture.width();
+    state_.Conversion.convHeight = picture.height();
+    setPanelSize(picture.width(), picture.height());
+    c_.Image1->setImage(std::move(picture));
+    modified_ = true;
+}
+
 void DocumentController::zoom() {
     if (c_.btnZoom->text() == kZoomView) {
         setPanelSize(kZoomWidth, kZoomHeight);

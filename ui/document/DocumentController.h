@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/Image.h"
+
 #include <QSize>
 #include <QString>
 
@@ -53,6 +55,9 @@ public:
     void open();
     void save();
     void clear();
+    // Replaces the picture by one made from it (Prepare for Display): the
+    // panel and the conversion size follow its size, and it counts as changed.
+    void replacePicture(dm::Image picture);
     void zoom();
 
     // Resizes Panel1 (the picture area follows, 4 pixels smaller each way) and

@@ -9,6 +9,7 @@
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
+#include "ui/prepare/PrepareController.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/Dialogs.h"
 
@@ -48,6 +49,8 @@ void TImageForm::FormCreate() {
     state_.PanelNormalWidth = Panel1->width();
     state_.PanelNormalHeight = Panel1->height();
     guard_.run([this] { outputFormat_->load(); });
+    if (state_.SetupIni)
+        prepare_->load(*state_.SetupIni);
 }
 
 void TImageForm::FormShow() {
@@ -59,7 +62,7 @@ void TImageForm::FormCloseQuery(bool& canClose) {
     canClose = false;
     if (!saveChangesPrompt())
         return;
-    canClose = outputFormat_->saveForClose();
+    canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) { prepare_->save(file); });
 }
 
 void TImageForm::showEvent(QShowEvent* event) {
@@ -255,4 +258,8 @@ bool TImageForm::saveChangesPrompt() {
 
 void TImageForm::setPanelSize(int width, int height) {
     document_->setPanelSize(width, height);
+}
+
+void TImageForm::mmiPrepareClick() {
+    prepare_->run();
 }
