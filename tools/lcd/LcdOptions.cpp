@@ -10,7 +10,8 @@ namespace dm {
 const char* const lcdToolUsage =
     "usage: dotmason-lcd [--size WxH] [--start TEXT] [--delim TEXT] [--eeprom BYTES]\n"
     "                    [--eeprom-file FILE] [--layout vertical|horizontal] [--rx-buffer N]\n"
-    "                    [--baud N] [--png FILE] [--no-window] [--quiet] [--strict] [DEVICE]\n";
+    "                    [--baud N] [--png FILE] [--no-window] [--quiet] [--strict] [DEVICE]\n"
+    "       dotmason-lcd --help | --version\n";
 
 const char* const lcdToolHelp =
     "Plays the LCD controller at the other end of Dotmason's serial line: it reads\n"
@@ -43,6 +44,7 @@ const char* const lcdToolHelp =
     "  --quiet              print only warnings and the summary\n"
     "  --strict             exit with status 1 when any warning was printed\n"
     "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
     "\n"
     "It runs until interrupted (Ctrl+C, SIGTERM) or its window is closed, then prints\n"
     "a summary. Exit status: 0, 1 with --strict after a warning or on a failing line\n"
@@ -78,13 +80,15 @@ std::string frameText(std::string_view option, std::string_view text) {
 
 } // namespace
 
-std::optional<LcdToolOptions> parseLcdToolOptions(int argc, char** argv) {
+LcdToolOptions parseLcdToolOptions(int argc, char** argv) {
     LcdToolOptions options;
     bool baudGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--help")
-            return std::nullopt;
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? options.help : options.version) = true;
+            return options;
+        }
         if (!arg.starts_with("--")) {
             if (!options.device.empty())
                 throw LcdUsageError{"only one DEVICE may be given"};

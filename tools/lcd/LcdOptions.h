@@ -3,7 +3,6 @@
 #include "receiver/FrameParser.h"
 #include "receiver/LineLoop.h"
 
-#include <optional>
 #include <string>
 
 namespace dm {
@@ -17,6 +16,8 @@ struct LcdToolOptions {
     bool window = true;
     bool quiet = false;
     bool strict = false;
+    bool help = false;    // --help: show the help and exit
+    bool version = false; // --version: show the version and exit
 };
 
 // A command line that cannot be used; exits with status 2.
@@ -27,7 +28,7 @@ struct LcdUsageError {
 extern const char* const lcdToolUsage;
 extern const char* const lcdToolHelp;
 
-// The options of the command line, or nothing when --help was asked for.
-std::optional<LcdToolOptions> parseLcdToolOptions(int argc, char** argv);
+// The options of the command line.
+LcdToolOptions parseLcdToolOptions(int argc, char** argv);
 
 } // namespace dm

@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "base/Version.h"
 #include "receiver/LineLoop.h"
 #include "receiver/Receiver.h"
 #include "receiver/SerialLine.h"
@@ -141,21 +142,23 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::optional<dm::LcdToolOptions> options;
+    dm::LcdToolOptions options;
     try {
         options = dm::parseLcdToolOptions(argc, argv);
     } catch (const dm::LcdUsageError& e) {
         std::fprintf(stderr, "dotmason-lcd: %s\n%s", e.problem.c_str(), dm::lcdToolUsage);
         return 2;
     }
-    if (!options) {
-        std::fputs(dm::lcdToolUsage, stdout);
-        std::fputs("\n", stdout);
-        std::fputs(dm::lcdToolHelp, stdout);
+    if (options.version) {
+        std::printf("dotmason-lcd %s\n", dm::kVersion);
+        return 0;
+    }
+    if (options.help) {
+        std::printf("%s\n%s", dm::lcdToolUsage, dm::lcdToolHelp);
         return 0;
     }
     try {
-        return dm::run(*options, argc, argv);
+        return dm::run(options, argc, argv);
     } catch (const dm::Error& e) {
         std::fprintf(stderr, "dotmason-lcd: %s\n", dm::latin1ToUtf8(e.what()).c_str());
         return 1;
