@@ -2,7 +2,7 @@
 
 #include "settings/OutputSetup.h"
 #include "settings/Profile.h"
-#include "tests/settings/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
