@@ -15,8 +15,11 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -27,6 +30,7 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     createControls();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setAcceptDrops(true);
 
     createControllers();
     wireControls();
@@ -80,6 +84,35 @@ void TImageForm::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+} // namespace
+
+void TImageForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TImageForm::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    guard_.run([&] { document_->openDropped(*file); });
+}
+
+void TImageForm::openAtStart(const QString& name) {
+    guard_.run([&] { document_->openFile(name); });
 }
 
 void TImageForm::btnExitClick() {

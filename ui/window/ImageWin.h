@@ -300,9 +300,15 @@ public:
     // lets the client area scroll when the panel grows past it.
     void setPanelSize(int width, int height);
 
+    // Opens the picture named on the command line; a failure shows the error box.
+    void openAtStart(const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A picture file dropped on the window opens as Open would open it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenu();
