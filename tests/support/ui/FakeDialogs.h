@@ -37,7 +37,6 @@ public:
     QStringList errors;   // error box texts
     QStringList fileTitles;
     QStringList fileInitials;
-    QStringList fileFilters;
     QStringList inputs; // caption, prompt and default of each input box
 
     Answer askYesNoCancel(QWidget*, const QString& text) override {
@@ -55,17 +54,15 @@ public:
     }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     void showError(QWidget*, const QString& text) override { errors << text; }
-    std::optional<QString> openFileName(QWidget*, const QString& title, const QString& filter,
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString&,
                                         const QString& initial) override {
         fileTitles << title;
-        fileFilters << filter;
         fileInitials << initial;
         return next(openNames, std::optional<QString>{}, title);
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString&,
                                         const QString& initial) override {
         fileTitles << title;
-        fileFilters << filter;
         fileInitials << initial;
         return next(saveNames, std::optional<QString>{}, title);
     }
