@@ -1,6 +1,7 @@
 // The main window's controls, placed at their client coordinates.
 #include "ui/window/ImageWin.h"
 
+#include "ui/common/AccessKeys.h"
 #include "ui/common/ControlText.h"
 #include "ui/common/Glyphs.h"
 #include "ui/document/PictureView.h"
@@ -263,6 +264,8 @@ void TImageForm::createControls() {
     btnBMPNew = b.button("btnBMPNew", QStringLiteral("&New BMP"), {82, 58, 63, 19});
     btnAbout = b.button("btnAbout", QStringLiteral("A&bout"), {16, 80, 63, 19}, "About Dotmason");
     btnBMPSave = b.button("btnBMPSave", QStringLiteral("Save&BMP"), {82, 80, 63, 19});
+    // "A&bout" and "Save&BMP" mark the same key: it saves, and About is at File, About.
+    btnAbout->setShortcut(QKeySequence());
 
     // ExtEeprom.
     lblEepAddr = b.label("lblEepAddr", QStringLiteral("Address"), {168, 27, 48, 13});
@@ -347,6 +350,7 @@ void TImageForm::createControls() {
     btnWrLCD = b.button("btnWrLCD", QStringLiteral("Write &LCD"), {318, 129, 61, 19},
                         QStringLiteral("Send data directly to the LCD"));
     btnWrLCD->setEnabled(false);
+    shareAccessKey(btnWrLCD, btnViewLog);
     cbCLR = b.check("cbCLR", QStringLiteral("Cl&r first"), {318, 153, 64, 16}, false, Qt::white,
                     QStringLiteral("Lear the LCD first before loading the new image"));
 

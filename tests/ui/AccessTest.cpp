@@ -1,0 +1,184 @@
+// The main window's controls from the keyboard and from assistive tools:
+// every way of changing a check state, access keys, focus, accessible names.
+
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/editor/EditorController.h"
+#include "ui/link/ViewLog.h"
+#include "ui/window/AboutBox.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// One way a user changes a button's check state.
+struct Way {
+    const char* name;
+    std::function<void(QAbstractButton*)> use;
+};
+
+void accessibleAction(QAbstractButton* button, const QString& action) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    const bool before = button->isChecked();
+    accessible->actionInterface()->doAction(action);
+    // A press is an animated click, which ends a moment later.
+    QElapsedTimer waited;
+    waited.start();
+    while (button->isChecked() == before && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+const Way kWays[] = {
+    {"mouse",
+     [](QAbstractButton* b) {
+         const QPointF at = QRectF(b->rect()).center();
+         QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(b, &press);
+         QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton,
+                             Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(b, &release);
+     }},
+    {"Space",
+     [](QAbstractButton* b) {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+         QApplication::sendEvent(b, &press);
+         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+         QApplication::sendEvent(b, &release);
+     }},
+    {"accessibility Toggle",
+     [](QAbstractButton* b) { accessibleAction(b, QAccessibleActionInterface::toggleAction()); }},
+    {"accessibility Press",
+     [](QAbstractButton* b) { accessibleAction(b, QAccessibleActionInterface::pressAction()); }},
+    {"code", [](QAbstractButton* b) { b->setChecked(!b->isChecked()); }},
+};
+
+TEST_F(WindowTest, EveryWayOfCheckingAButtonHasTheMouseClicksEffect) {
+    const struct {
+        const char* what;
+        QAbstractButton* (*button)(TImageForm&);
+        std::function<void(TImageForm&)> expect;
+    } cases[] = {
+        {"a tool button raises the one that was down and chooses its tool",
+         [](TImageForm& f) -> QAbstractButton* { return f.RectangleButton; },
+         [](TImageForm& f) {
+             EXPECT_TRUE(f.RectangleButton->isChecked());
+             EXPECT_FALSE(f.LineButton->isChecked());
+             EXPECT_EQ(f.editor().tools().toolKind(), dm::ToolKind::Rectangle);
+         }},
+        {"the tool button that is down goes up and its tool stays",
+         [](TImageForm& f) -> QAbstractButton* { return f.LineButton; },
+         [](TImageForm& f) {
+             EXPECT_FALSE(f.LineButton->isChecked());
+             EXPECT_EQ(f.editor().tools().toolKind(), dm::ToolKind::Line);
+         }},
+        {"the select button chooses the select tool and a pen width of 1",
+         [](TImageForm& f) -> QAbstractButton* {
+             f.PenSize->setText(QStringLiteral("5"));
+             return f.EditSelect;
+         },
+         [](TImageForm& f) {
+             EXPECT_FALSE(f.LineButton->isChecked());
+             EXPECT_TRUE(f.editor().isSelectTool());
+             EXPECT_EQ(f.PenSize->text(), QStringLiteral("1"));
+         }},
+        {"fill raises the tool button while the tool stays",
+         [](TImageForm& f) -> QAbstractButton* { return f.FloodFill; },
+         [](TImageForm& f) {
+             EXPECT_TRUE(f.FloodFill->isChecked());
+             EXPECT_FALSE(f.LineButton->isChecked());
+             EXPECT_EQ(f.editor().tools().toolKind(), dm::ToolKind::Line);
+         }},
+        {"a pen-style button sets the pen",
+         [](TImageForm& f) -> QAbstractButton* { return f.DashPen; },
+         [](TImageForm& f) {
+             EXPECT_FALSE(f.SolidPen->isChecked());
+             EXPECT_EQ(f.editor().canvas().penStyle(), dm::PenStyle::Dash);
+         }},
+        {"a brush-style button sets the brush",
+         [](TImageForm& f) -> QAbstractButton* { return f.CrossBrush; },
+         [](TImageForm& f) {
+             EXPECT_FALSE(f.ClearBrush->isChecked());
+             EXPECT_EQ(f.editor().canvas().brushStyle(), dm::BrushStyle::Cross);
+         }},
+        {"Ink untick turns the ink white",
+         [](TImageForm& f) -> QAbstractButton* { return f.cbInk; },
+         [](TImageForm& f) {
+             EXPECT_FALSE(f.cbInk->isChecked());
+             EXPECT_EQ(f.lblInk->text(), QStringLiteral("WHITE"));
+             EXPECT_EQ(f.editor().tools().inkColor(), dm::kWhite);
+         }},
+    };
+    for (const Way& way : kWays) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.what);
+            start();
+            way.use(c.button(*form));
+            c.expect(*form);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class AccessKeyTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        form->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(form->isActiveWindow());
+    }
+    void altKey(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+        QApplication::sendEvent(
+            QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), &press);
+        // A button answers its key with an animated click, which takes a moment.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+TEST_F(AccessKeyTest, AltBSavesThePicture) {
+    dialogs.saveNames.push_back(std::nullopt);
+    altKey(Qt::Key_B);
+    EXPECT_EQ(dialogs.fileTitles, QStringList{"Save BMP Image"});
+    EXPECT_FALSE(form->AboutBox->isVisible());
+}
+
+TEST_F(AccessKeyTest, AltLWritesTheLcdWhileItCanAndShowsTheLogOtherwise) {
+    altKey(Qt::Key_L);
+    EXPECT_TRUE(form->EepromLog->isVisible());
+    form->EepromLog->hide();
+    form->activateWindow();
+    QApplication::processEvents();
+
+    form->btnWrLCD->setEnabled(true);
+    altKey(Qt::Key_L);
+    EXPECT_FALSE(form->EepromLog->isVisible());
+    EXPECT_EQ(dialogs.messages, QStringList{"Com Port not open!"});
+
+    form->btnWrLCD->setEnabled(false);
+    altKey(Qt::Key_L);
+    EXPECT_TRUE(form->EepromLog->isVisible());
+}
+
+} // namespace
