@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -19,7 +20,9 @@
 #include <QToolButton>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +182,92 @@ TEST_F(AccessKeyTest, AltLWritesTheLcdWhileItCanAndShowsTheLogOtherwise) {
     form->btnWrLCD->setEnabled(false);
     altKey(Qt::Key_L);
     EXPECT_TRUE(form->EepromLog->isVisible());
+}
+
+class KeyboardTest : public AccessKeyTest {
+protected:
+    void key(int code) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, code == Qt::Key_Space ? " " : "");
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier,
+                          code == Qt::Key_Space ? " " : "");
+        QApplication::sendEvent(to, &release);
+    }
+    std::vector<QAbstractButton*> toolAndStyleButtons() const {
+        std::vector<QAbstractButton*> all{form->TextButton};
+        for (QButtonGroup* group : {form->ToolGroup, form->PenStyleGroup, form->BrushStyleGroup})
+            for (QAbstractButton* b : group->buttons())
+                all.push_back(b);
+        return all;
+    }
+};
+
+TEST_F(KeyboardTest, TabReachesTheTextButtonAndEachButtonGroup) {
+    std::set<QWidget*> reached;
+    form->btnOpen->setFocus();
+    for (int i = 0; i < 200; ++i) {
+        key(Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.count(form->TextButton));
+    // A group is one stop; the arrow keys move on inside it.
+    for (QButtonGroup* group : {form->ToolGroup, form->PenStyleGroup, form->BrushStyleGroup}) {
+        int stops = 0;
+        for (QAbstractButton* b : group->buttons())
+            stops += static_cast<int>(reached.count(b));
+        EXPECT_EQ(stops, 1) << group->buttons().front()->objectName().toStdString();
+    }
+}
+
+TEST_F(KeyboardTest, ArrowKeysMoveWithinAGroupAndSpaceActivates) {
+    const struct {
+        QAbstractButton* from;
+        int key;
+        QAbstractButton* to;
+    } moves[] = {
+        {form->LineButton, Qt::Key_Right, form->RectangleButton},
+        {form->LineButton, Qt::Key_Down, form->EllipseButton},
+        {form->FloodFill, Qt::Key_Up, form->PenButton},
+        {form->EditSelect, Qt::Key_Right, form->EllipseButton},
+        {form->SolidPen, Qt::Key_Right, form->DashPen},
+        {form->SolidPen, Qt::Key_Down, form->DotPen},
+        {form->ClearBrush, Qt::Key_Left, form->SolidBrush},
+        {form->DiagCrossBrush, Qt::Key_Up, form->BDiagonalBrush},
+    };
+    for (const auto& m : moves) {
+        m.from->setFocus(Qt::TabFocusReason);
+        key(m.key);
+        EXPECT_EQ(QApplication::focusWidget(), m.to) << m.from->objectName().toStdString();
+    }
+    // Moving the focus chooses nothing.
+    EXPECT_TRUE(form->LineButton->isChecked());
+    EXPECT_TRUE(form->SolidPen->isChecked());
+    EXPECT_TRUE(form->ClearBrush->isChecked());
+
+    form->DashPen->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(form->DashPen->isChecked());
+    EXPECT_EQ(form->editor().canvas().penStyle(), dm::PenStyle::Dash);
+    form->TextButton->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(form->editor().tools().textPlacing());
+}
+
+TEST_F(KeyboardTest, AClickLeavesTheFocusWhereItWas) {
+    form->edLineHdr->setFocus();
+    for (QAbstractButton* b : toolAndStyleButtons()) {
+        const QPointF at = QRectF(b->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+        EXPECT_EQ(QApplication::focusWidget(), form->edLineHdr) << b->objectName().toStdString();
+    }
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/window/ImageWin.h"
 
 #include "ui/common/AccessKeys.h"
+#include "ui/common/ArrowKeys.h"
 #include "ui/common/ControlText.h"
 #include "ui/common/Glyphs.h"
 #include "ui/document/PictureView.h"
@@ -132,7 +133,9 @@ public:
         button->setAutoRaise(false);
         button->setToolTip(hint);
         button->setAccessibleName(hint);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab, not taken by a click, so the mouse leaves them
+        // looking as they always did.
+        button->setFocusPolicy(Qt::TabFocus);
         return button;
     }
 
@@ -364,7 +367,7 @@ void TImageForm::createControls() {
     TextButton->setFont(bold);
     TextButton->setToolTip(QStringLiteral("Place text on image"));
     TextButton->setAccessibleName(QStringLiteral("A"));
-    TextButton->setFocusPolicy(Qt::NoFocus);
+    TextButton->setFocusPolicy(Qt::TabFocus);
     lblEdit = b.label("lblEdit", QStringLiteral("Edit"), {430, 128, 26, 13});
     EditSelect = b.glyphButton("EditSelect", glyphs::tool(glyphs::Tool::Select), {430, 143, 23, 23},
                                QStringLiteral("Select edit area"));
@@ -393,6 +396,7 @@ void TImageForm::createControls() {
                                      {PenButton, static_cast<int>(ToolKind::Freehand)},
                                      {FloodFill, kFillButtonId}})
         ToolGroup->addButton(button, id);
+    moveFocusWithArrowKeys(ToolGroup);
 
     // Options.
     btnFont = b.button("btnFont", QStringLiteral("Font"), {582, 128, 53, 19},
@@ -421,6 +425,7 @@ void TImageForm::createControls() {
          {&DashDotDotPen, "DashDotDotPen", PenStyle::DashDotDot, "Dash and two dots pen"},
          {&ClearPen, "ClearPen", PenStyle::Clear, "Clear pen"}});
     SolidPen->setChecked(true);
+    moveFocusWithArrowKeys(PenStyleGroup);
 
     lblBrushStyle = b.heading("lblBrushStyle", QStringLiteral("BrushStyle"), {578, 318, 61, 13});
     using dm::BrushStyle;
@@ -436,6 +441,7 @@ void TImageForm::createControls() {
           "Diagonal lines rising to the right"},
          {&CrossBrush, "CrossBrush", BrushStyle::Cross, "Crossed lines"},
          {&DiagCrossBrush, "DiagCrossBrush", BrushStyle::DiagCross, "Crossed diagonal lines"}});
+    moveFocusWithArrowKeys(BrushStyleGroup);
     ClearBrush->setChecked(true);
 
     btnZoom = b.button("btnZoom", QStringLiteral("&ZoomView"), {576, 464, 65, 17});
