@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: dotmason [--help | --version]\n";
+constexpr const char* kUsage = "usage: dotmason [PICTURE] | --help | --version\n";
 
 // --version and --help are answered before any window is made, so they work
 // without a display.
@@ -45,5 +45,9 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     std::unique_ptr<TImageForm> ImageForm = createWindows(dialogs);
     ImageForm->show();
+    // The picture named on the command line (or by the desktop's "Open with").
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        ImageForm->openAtStart(arguments.at(1));
     return QApplication::exec();
 }

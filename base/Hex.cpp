@@ -3,11 +3,10 @@
 namespace dm {
 
 std::string intToHex(std::int32_t value, int minDigits) {
-    static constexpr char digits[] = "0123456789ABCDEF";
     auto bits = static_cast<std::uint32_t>(value);
     std::string reversed;
     do {
-        reversed += digits[bits & 0x0F];
+        reversed += kHexDigits[bits & 0x0F];
         bits >>= 4;
     } while (bits != 0);
     while (static_cast<int>(reversed.size()) < minDigits)

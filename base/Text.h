@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dm {
 
@@ -13,6 +14,13 @@ std::string utf8ToLatin1(std::string_view utf8);
 
 // The text without the characters of codes 0 to 32 at either end.
 std::string_view trimControls(std::string_view text);
+
+// Equal when letter case is ignored (A to Z only; other bytes must match).
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+// The lines of a text, without their ends: CR LF, LF and a lone CR each end a
+// line. A text that does not end in a line end still has its last line.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 // The character at a 1-based position, or the NUL character outside 1..length.
 char byteAt(std::string_view text, int position);

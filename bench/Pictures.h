@@ -5,7 +5,7 @@
 // long as those of drawn pictures.
 
 #include "picture/Bmp.h"
-#include "tests/picture/BmpBytes.h"
+#include "tests/support/BmpBytes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,19 +1,15 @@
 #include "convert/ByteSource.h"
 
 #include "base/Error.h"
+#include "base/InputFile.h"
 #include "base/Text.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace dm {
 
 namespace {
 
 // More than any picture this program holds takes, written as C source.
-constexpr std::uintmax_t kMaxByteFileSize = std::uintmax_t{512} * 1024 * 1024;
+constexpr std::size_t kMaxByteFileSize = std::size_t{512} * 1024 * 1024;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -139,36 +135,16 @@ std::uint8_t numberValue(std::string_view word, const SourceScanner& source) {
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-    const auto cannot = [&](const std::string& why) {
-        return Error("Cannot read file \"" + utf8ToLatin1(path) + "\". " + why);
-    };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw cannot(std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        throw cannot("It is not a file");
-    if (static_cast<std::uintmax_t>(size) > kMaxByteFileSize)
-        throw cannot("It is too large");
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw cannot(std::strerror(errno));
+    InputFile file(path);
+    auto bytes = readRest<std::vector<std::uint8_t>>(file, kMaxByteFileSize);
+    if (bytes.size() > kMaxByteFileSize)
+        throw fileError("Cannot read file", path, "It is too large");
     return bytes;
 }
 
 bool endsWith(const std::string& path, std::string_view ext) {
-    if (path.size() < ext.size())
-        return false;
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        char c = path[path.size() - ext.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        if (c != ext[i])
-            return false;
-    }
-    return true;
+    return path.size() >= ext.size() &&
+           equalIgnoringCase(std::string_view(path).substr(path.size() - ext.size()), ext);
 }
 
 } // namespace

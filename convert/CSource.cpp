@@ -1,7 +1,8 @@
 #include "convert/CSource.h"
 
 #include "base/Error.h"
-#include "convert/OutputFile.h"
+#include "base/Hex.h"
+#include "base/OutputFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,6 @@ std::string commentSafe(std::string_view text) {
 // line after `indent`.
 void appendByteList(std::string& out, const std::vector<std::uint8_t>& bytes, std::size_t perLine,
                     std::string_view indent) {
-    static constexpr char digits[] = "0123456789ABCDEF";
     const std::size_t n = bytes.size();
     const std::size_t lines = (n + perLine - 1) / perLine;
     std::size_t at = out.size();
@@ -80,8 +80,8 @@ void appendByteList(std::string& out, const std::vector<std::uint8_t>& bytes, st
         }
         *p++ = '0';
         *p++ = 'x';
-        *p++ = digits[bytes[i] >> 4];
-        *p++ = digits[bytes[i] & 15];
+        std::memcpy(p, kHexPairs.of(bytes[i]), 2);
+        p += 2;
         if (i + 1 < n)
             *p++ = ',';
         *p++ = last ? '\n' : ' ';

@@ -1,9 +1,10 @@
 #include "convert/Conversion.h"
 
 #include "base/Error.h"
+#include "base/Hex.h"
 #include "base/IntText.h"
+#include "base/OutputFile.h"
 #include "base/Text.h"
-#include "convert/OutputFile.h"
 #include "convert/PixelBytes.h"
 
 #include <algorithm>
@@ -17,18 +18,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-struct HexDigits {
-    char pairs[512];
-    constexpr HexDigits() : pairs() {
-        constexpr char digits[] = "0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            pairs[2 * b] = digits[b >> 4];
-            pairs[2 * b + 1] = digits[b & 15];
-        }
-    }
-};
-constexpr HexDigits kHex;
-
 char* put(char* out, std::string_view text) {
     if (text.empty())
         return out;
@@ -41,19 +30,8 @@ char* put(char* out, std::string_view text) {
 }
 
 char* putHex(char* out, std::uint8_t byte) {
-    std::memcpy(out, kHex.pairs + 2 * byte, 2);
+    std::memcpy(out, kHexPairs.of(byte), 2);
     return out + 2;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Names that denote one file: equal, equal on a file system that ignores
@@ -185,6 +163,17 @@ private:
 };
 
 } // namespace
+
+std::string outputBaseName(const std::string& documentPath) {
+    const std::size_t nameStart = documentPath.rfind('/') + 1; // 0 when there is no folder
+    const std::size_t dot = documentPath.rfind('.');
+    return dot == std::string::npos || dot < nameStart ? documentPath : documentPath.substr(0, dot);
+}
+
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension) {
+    const std::string base = outputBaseName(documentPath);
+    return {base + "." + std::string(listingExtension), base + ".eep"};
+}
 
 ConversionOutcome convertPicture(Layout layout, const Image& picture,
                                  const std::string& documentPath, ConversionInput& input,

@@ -78,6 +78,18 @@ struct ConversionOutcome {
     std::string unitY;    // lblYu: "BYTES" (vertical) or "BITS" (horizontal)
 };
 
+// The document path less its extension ("logo.jpeg" gives "logo"), whatever
+// its length; a file name without a dot is kept whole.
+std::string outputBaseName(const std::string& documentPath);
+
+// The files a conversion of the document writes: the listing (base name, ".",
+// the listing's extension given as UTF-8) and the hex stream (base name + ".eep").
+struct OutputNames {
+    std::string listing;
+    std::string hexStream;
+};
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension);
+
 // Converts the picture and writes the listing (base name + "." + extension)
 // and the hex stream file (base name + ".eep"), where the base name is
 // documentPath less its extension (see outputBaseName()). documentPath is a file-system

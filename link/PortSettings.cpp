@@ -1,27 +1,20 @@
 #include "link/PortSettings.h"
 
 #include "base/IntText.h"
+#include "base/Text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace dm {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // Index of the text among the choices, case ignored, or -1.
 int choiceIndex(const std::vector<std::string>& texts, const StoredValue& text) {
     if (!text)
         return -1;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (sameText(texts[i], *text))
+        if (equalIgnoringCase(texts[i], *text))
             return static_cast<int>(i);
     return -1;
 }

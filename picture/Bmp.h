@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Error.h"
 #include "picture/Image.h"
 
 #include <cstdint>
@@ -9,9 +10,8 @@
 
 namespace dm {
 
-// The two refusals of the reader, in the words users know from other programs.
+// What is no BMP, in the words users know from other programs.
 inline constexpr const char* kBmpNotValid = "Bitmap image is not valid";
-inline constexpr const char* kStreamReadError = "Stream read error";
 
 // Reads a BMP: OS/2 (12-byte) and Windows (40, 52, 56, 108 and 124-byte)
 // headers; 1, 4 and 8 bits with a colour table, 16, 24 and 32 bits with or

@@ -10,9 +10,10 @@ namespace dm {
 
 using FileBytes = std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>>;
 
-// The whole contents of a picture file. Throws dm::Error with "Cannot open
-// file ..." naming the file and the system's reason, or for a file larger than
-// any picture within the size limits needs.
+// The whole contents of a picture file, read as base/InputFile reads (only a
+// regular file is read). Throws dm::Error with "Cannot open file ..." naming
+// the file and the reason, or for a file larger than any picture within the
+// size limits needs.
 FileBytes readFileBytes(const std::string& path);
 
 } // namespace dm

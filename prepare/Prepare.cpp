@@ -1,26 +1,19 @@
 #include "prepare/Prepare.h"
 
 #include "base/Error.h"
+#include "base/Text.h"
 #include "prepare/Grey.h"
 #include "prepare/Resize.h"
 #include "prepare/Tone.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <utility>
 
 namespace dm::prepare {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 constexpr std::array<std::pair<Fit, std::string_view>, 3> kFits{
     {{Fit::Inside, "inside"}, {Fit::Fill, "fill"}, {Fit::Stretch, "stretch"}}};
@@ -35,7 +28,7 @@ template <class T, std::size_t N>
 T fromText(const std::array<std::pair<T, std::string_view>, N>& names, std::string_view text,
            std::string_view what) {
     for (const auto& [value, name] : names)
-        if (sameText(text, name))
+        if (equalIgnoringCase(text, name))
             return value;
     std::string choices;
     for (std::size_t i = 0; i < N; ++i)

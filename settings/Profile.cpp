@@ -1,15 +1,13 @@
 #include "settings/Profile.h"
 
 #include "base/Error.h"
-#include "convert/OutputFile.h"
+#include "base/InputFile.h"
+#include "base/OutputFile.h"
+#include "base/Text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace dm {
@@ -23,14 +21,6 @@ std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::optional<std::string_view> sectionOf(std::string_view line) {
@@ -69,24 +59,12 @@ bool holdsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-std::string systemReason() {
-    return std::strerror(errno);
-}
-
 } // namespace
 
 ProfileText ProfileText::parse(std::string_view text) {
     ProfileText profile;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            profile.lines_.emplace_back(text.substr(start));
-            break;
-        }
-        profile.lines_.emplace_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
+    for (const std::string_view line : splitLines(text))
+        profile.lines_.emplace_back(line);
     return profile;
 }
 
@@ -102,7 +80,7 @@ std::string ProfileText::text() const {
 bool ProfileText::hasSection(std::string_view section) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
         const auto name = sectionOf(line);
-        return name && sameName(*name, section);
+        return name && equalIgnoringCase(*name, section);
     });
 }
 
@@ -110,12 +88,12 @@ std::string ProfileText::readString(std::string_view section, std::string_view k
     bool inSection = false;
     for (const auto& line : lines_) {
         if (const auto name = sectionOf(line)) {
-            inSection = sameName(*name, section);
+            inSection = equalIgnoringCase(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        if (const auto entry = entryOf(line); entry && sameName(entry->key, key))
+        if (const auto entry = entryOf(line); entry && equalIgnoringCase(entry->key, key))
             return unquoted(entry->value);
     }
     return {};
@@ -129,7 +107,7 @@ void ProfileText::writeString(std::string_view section, std::string_view key,
 
     auto header = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
         const auto name = sectionOf(l);
-        return name && sameName(*name, section);
+        return name && equalIgnoringCase(*name, section);
     });
     if (header == lines_.end()) {
         lines_.push_back("[" + std::string(section) + "]");
@@ -138,7 +116,7 @@ void ProfileText::writeString(std::string_view section, std::string_view key,
     }
     auto lastFilled = header;
     for (auto it = std::next(header); it != lines_.end() && !sectionOf(*it); ++it) {
-        if (const auto entry = entryOf(*it); entry && sameName(entry->key, key)) {
+        if (const auto entry = entryOf(*it); entry && equalIgnoringCase(entry->key, key)) {
             *it = std::move(line);
             return;
         }
@@ -156,23 +134,12 @@ bool ProfileFile::exists() const {
 }
 
 ProfileText ProfileFile::read() const {
-    struct stat info {};
-    const bool found = ::stat(path_.c_str(), &info) == 0;
-    if (!found && errno == ENOENT)
-        return {};
-    if (found && !S_ISREG(info.st_mode))
-        throw Error("Cannot open file \"" + path_ + "\". It is not a file");
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
-        throw Error("Cannot open file \"" + path_ + "\". " + systemReason());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw Error("Cannot read file \"" + path_ + "\". " + systemReason());
-    return ProfileText::parse(text.str());
+    const auto text = readFileIfPresent(path_);
+    return text ? ProfileText::parse(*text) : ProfileText();
 }
 
-void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+void ProfileFile::writeString(std::string_view section, std::string_view key,
+                              std::string_view value) {
     ProfileText profile = read();
     profile.writeString(section, key, value);
     OutputFile out(path_);

@@ -1,7 +1,7 @@
 #include "tools/ConvertBatch.h"
 
 #include "base/Text.h"
-#include "convert/OutputFile.h"
+#include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "tools/ConvertPicture.h"
 

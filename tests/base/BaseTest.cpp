@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace dm {
 namespace {
@@ -71,6 +73,33 @@ TEST(Text, TrimsControlsAndReadsBytesAtPositions) {
     EXPECT_EQ(byteAt("AB", 2), 'B');
     EXPECT_EQ(byteAt("AB", 0), '\0');
     EXPECT_EQ(byteAt("AB", 3), '\0');
+}
+
+TEST(Text, SplitsLinesAtEveryKindOfLineEnd) {
+    using Lines = std::vector<std::string_view>;
+    const struct {
+        std::string_view text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\rb\n\r\n", {"a", "", "b", ""}},
+        {"\n", {""}},
+        {"a\n\r", {"a", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+}
+
+TEST(Text, ComparesIgnoringTheCaseOfLettersOnly) {
+    EXPECT_TRUE(equalIgnoringCase("edExt", "EDEXT"));
+    EXPECT_TRUE(equalIgnoringCase("", ""));
+    EXPECT_FALSE(equalIgnoringCase("edExt", "edExt "));
+    EXPECT_FALSE(equalIgnoringCase("@", "`")); // one apart like 'A' and 'a', but no letters
+    EXPECT_FALSE(equalIgnoringCase("[", "{"));
+    EXPECT_FALSE(equalIgnoringCase("\xC9", "\xE9")); // Latin-1 letters stay as they are
 }
 
 TEST(Text, ConvertsBetweenLatin1AndUtf8) {

@@ -1,6 +1,8 @@
 #include "convert/Conversion.h"
 
 #include "base/Error.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dm {
@@ -16,15 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using test::writeFile;
 
 // The 2 x 8 picture whose left column is dark and whose right column is dark
 // only in its top row: one band, bytes FF and 01.
@@ -50,19 +45,15 @@ Image twelveByThree() {
     return picture;
 }
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dm-convert-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     ConversionOutcome convert(Layout layout, const Image& picture, const std::string& name) {
         return convertPicture(layout, picture, (dir / name).string(), input, state);
     }
-    std::string file(const std::string& name) const { return readFile(dir / name); }
+    std::string file(const std::string& name) const {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+        return test::fileText(dir / name);
+    }
     std::set<std::string> files() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -70,7 +61,7 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    const fs::path& dir = dir_;
     FixedConversionInput input;
     ConversionState state;
 };
@@ -293,6 +284,42 @@ TEST_F(ConversionTest, ListingThatIsALinkIsReplacedWhereItPoints) {
               "Data: $FF,$01;\r\n\r\n");
 }
 
+TEST_F(ConversionTest, AReadOnlyListingIsKeptAndNothingIsLeftBeside) {
+    test::runUnprivileged(dir, [&] {
+        writeFile(dir / "r.bas", "kept");
+        fs::permissions(dir / "r.bas", fs::perms::owner_read);
+        EXPECT_THROW(convert(Layout::Vertical, twoByEight(), "r.bmp"), Error);
+        EXPECT_EQ(file("r.bas"), "kept");
+        EXPECT_EQ(files(), std::set<std::string>{"r.bas"});
+    });
+}
+
+TEST_F(ConversionTest, InAReadOnlyFolderWritableOutputsAreWrittenInPlace) {
+    test::runUnprivileged(dir, [&] {
+        writeFile(dir / "logo.bas", "an older and longer listing");
+        writeFile(dir / "logo.eep", "old");
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        convert(Layout::Vertical, twoByEight(), "logo.bmp");
+        EXPECT_EQ(file("logo.bas"),
+                  ";" + (dir / "logo.bmp").string() + " (2 x 8)\r\nData: $FF,$01;\r\n\r\n");
+        EXPECT_EQ(file("logo.eep"), "FF01\r\n");
+        EXPECT_EQ(files(), (std::set<std::string>{"logo.bas", "logo.eep"}));
+    });
+}
+
+TEST_F(ConversionTest, AnOutputNameTakenByAFifoIsRefusedAndTheFifoKept) {
+    ASSERT_EQ(::mkfifo((dir / "logo.bas").c_str(), 0644), 0);
+    try {
+        convert(Layout::Vertical, twoByEight(), "logo.bmp");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + (dir / "logo.bas").string() + "\". It is not a file");
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "logo.bas"));
+    EXPECT_EQ(files(), std::set<std::string>{"logo.bas"});
+}
+
 TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
     try {
         convert(Layout::Vertical, twoByEight(), "missing/m.bmp");
@@ -304,14 +331,6 @@ TEST_F(ConversionTest, FileErrorsNameTheFileAndLeaveNothingBehind) {
     }
     EXPECT_EQ(state.hexStreamPath, "");
     EXPECT_TRUE(files().empty());
-
-    if (::geteuid() != 0) { // root writes through any permission
-        writeFile(dir / "r.bas", "kept");
-        fs::permissions(dir / "r.bas", fs::perms::owner_read);
-        EXPECT_THROW(convert(Layout::Vertical, twoByEight(), "r.bmp"), Error);
-        EXPECT_EQ(file("r.bas"), "kept");
-        EXPECT_EQ(files(), std::set<std::string>{"r.bas"});
-    }
 
     fs::create_directory(dir / "s.eep");
     input.clearMemo();

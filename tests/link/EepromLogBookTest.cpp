@@ -1,7 +1,8 @@
 #include "link/EepromLogBook.h"
 
 #include "base/Error.h"
-#include "tests/settings/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -147,17 +148,22 @@ TEST_F(EepromLogBookTest, FailedSaveKeepsTheNewLines) {
     EXPECT_EQ(memo_.lines_.back(), "File: /p/c.bmp Res:8x8 Bytes: 8 Addr: 0000 to 0007");
 }
 
-TEST_F(EepromLogBookTest, ReadOnlyDirectoryIsAnError) {
-    if (!permissionsBind())
-        GTEST_SKIP() << "permissions do not bind root";
-    const std::string old = kTitle + "\r\n";
-    writeFile(old);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    dm::EepromLogBook book(memo_, directory());
-    book.load();
-    memo_.lines_.push_back("new");
-    EXPECT_THROW(book.save(), dm::Error);
-    EXPECT_EQ(fileText(), old);
+TEST_F(EepromLogBookTest, InAReadOnlyDirectoryOnlyAWritableLogIsSaved) {
+    dm::test::runUnprivileged(dir_, [&] {
+        const std::string old = kTitle + "\r\n";
+        writeFile(old);
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        dm::EepromLogBook book(memo_, directory());
+        book.load();
+        memo_.lines_.push_back("new");
+        book.save();
+        EXPECT_EQ(fileText(), old + "new\r\n");
+
+        fs::permissions(logPath(), fs::perms::owner_read);
+        memo_.lines_.push_back("newer");
+        EXPECT_THROW(book.save(), dm::Error);
+        EXPECT_EQ(fileText(), old + "new\r\n");
+    });
 }
 
 } // namespace

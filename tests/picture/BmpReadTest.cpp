@@ -1,5 +1,5 @@
-#include "BmpBytes.h"
-#include "PictureCompare.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/PictureCompare.h"
 
 #include "base/Error.h"
 #include "picture/Bmp.h"

@@ -1,7 +1,7 @@
 // The good files of the BMP suite against their reference renderings. Qt only
 // decodes the reference PNGs here; the picture library itself knows no Qt.
 
-#include "SuiteFiles.h"
+#include "tests/support/SuiteFiles.h"
 
 #include "base/Error.h"
 #include "picture/Bmp.h"

@@ -1,5 +1,5 @@
-#include "PictureCompare.h"
-#include "SuiteFiles.h"
+#include "tests/support/PictureCompare.h"
+#include "tests/support/SuiteFiles.h"
 
 #include "base/Error.h"
 #include "picture/Bmp.h"

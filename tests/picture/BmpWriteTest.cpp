@@ -1,5 +1,7 @@
-#include "BmpBytes.h"
-#include "PictureCompare.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/PictureCompare.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include "base/Error.h"
 #include "picture/Bmp.h"
@@ -9,12 +11,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace dm {
 namespace {
+
+namespace fs = std::filesystem;
 
 using test::bmpBytes;
 using test::Bytes;
@@ -132,16 +138,9 @@ TEST(WriteBmp, RefusesAPictureWithoutPixels) {
     EXPECT_THROW(writeBmp(Image(0, 5)), Error);
 }
 
-class BmpFiles : public ::testing::Test {
+class BmpFiles : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/dm-bmp-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string path(const char* name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
 };
 
 std::string messageOf(auto action) {
@@ -193,6 +192,17 @@ TEST_F(BmpFiles, FailuresNameTheFileAndTheReason) {
     EXPECT_EQ(messageOf([&] { writeBmpFile(Image(1, 1), dir_.string()); }),
               "Cannot create file \"" + dir_.string() + "\". Is a directory");
 
+    // Neither waits for a writer nor reads a device without end.
+    ::alarm(10);
+    const std::string fifo = path("fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& notAFile : {fifo, std::string("/dev/zero")})
+        EXPECT_EQ(messageOf([&] { readBmpFile(notAFile); }),
+                  "Cannot open file \"" + notAFile + "\". It is not a file");
+    EXPECT_EQ(messageOf([&] { writeBmpFile(Image(1, 1), fifo); }),
+              "Cannot create file \"" + fifo + "\". It is not a file");
+    ::alarm(0);
+
     const std::string text = path("notes.bmp");
     std::FILE* f = std::fopen(text.c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -222,6 +232,41 @@ TEST_F(BmpFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoRemains) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(BmpFiles, AFailedSaveInAFolderTheUserCannotWriteLeavesTheOldFileByteForByte) {
+    const fs::path disk = dir_ / "disk";
+    fs::create_directory(disk);
+    const auto mountSmallDisk = [&] {
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << "mount";
+    };
+    test::runUnprivileged(
+        dir_,
+        [&] {
+            const std::string target = (disk / "logo.bmp").string();
+            writeBmpFile(picture(2, 1, {kBlack, kWhite}), target);
+            const std::string old = test::fileText(target);
+            {
+                std::ofstream filler(disk / "filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()))
+                    ;
+            }
+            fs::permissions(disk, fs::perms::owner_read | fs::perms::owner_exec);
+
+            const Image larger(100, 100, kBlack);
+            EXPECT_EQ(messageOf([&] { writeBmpFile(larger, target); }),
+                      "Cannot create file \"" + target + "\". No space left on device");
+            const std::string now = test::fileText(target);
+            EXPECT_TRUE(now == old) << "the old " << old.size() << " bytes became " << now.size();
+
+            fs::permissions(disk, fs::perms::owner_all);
+            fs::remove(disk / "filler");
+            fs::permissions(disk, fs::perms::owner_read | fs::perms::owner_exec);
+            writeBmpFile(larger, target);
+            EXPECT_TRUE(samePixels(readBmpFile(target), larger));
+        },
+        mountSmallDisk);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "convert/Conversion.h"
 #include "picture/Bmp.h"
 #include "picture/PictureDecoder.h"
-#include "tests/picture/PictureCompare.h"
+#include "tests/support/PictureCompare.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "settings/OutputSetup.h"
 
 #include "settings/Profile.h"
-#include "tests/settings/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 

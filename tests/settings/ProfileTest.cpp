@@ -1,7 +1,8 @@
 #include "settings/Profile.h"
 
 #include "base/Error.h"
-#include "tests/settings/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -131,18 +132,18 @@ TEST_F(ProfileFileTest, PathThatIsNoFileIsAnErrorNamingIt) {
 }
 
 TEST_F(ProfileFileTest, ReadOnlyFileOrDirectoryIsAnError) {
-    if (!permissionsBind())
-        GTEST_SKIP() << "permissions do not bind root";
-    const fs::path path = dir_ / "a.ini";
-    writeFile(path, "[Setup]\r\nk=1\r\n");
-    fs::permissions(path, fs::perms::owner_read);
-    dm::ProfileFile file(path.string());
-    EXPECT_THROW(file.writeString("Setup", "k", "2"), dm::Error);
-    EXPECT_EQ(fileText(path), "[Setup]\r\nk=1\r\n");
+    dm::test::runUnprivileged(dir_, [&] {
+        const fs::path path = dir_ / "a.ini";
+        writeFile(path, "[Setup]\r\nk=1\r\n");
+        fs::permissions(path, fs::perms::owner_read);
+        dm::ProfileFile file(path.string());
+        EXPECT_THROW(file.writeString("Setup", "k", "2"), dm::Error);
+        EXPECT_EQ(fileText(path), "[Setup]\r\nk=1\r\n");
 
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    dm::ProfileFile missing((dir_ / "b.ini").string());
-    EXPECT_THROW(missing.writeString("Setup", "k", "1"), dm::Error);
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        dm::ProfileFile missing((dir_ / "b.ini").string());
+        EXPECT_THROW(missing.writeString("Setup", "k", "1"), dm::Error);
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "picture/Bmp.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct ToolRun {
     int exitCode = -1;
     std::string out, err;
 };
 
-class ConvertToolTest : public ::testing::Test {
+class ConvertToolTest : public ScratchDirTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dm-tool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ScratchDirTest::SetUp();
         Image twoByEight(2, 8);
         for (int y = 0; y < 8; ++y)
             twoByEight.setPixel(0, y, kBlack);
@@ -40,7 +34,6 @@ protected:
         Image twelveByThree(12, 3, kBlack);
         writeBmpFile(twelveByThree, (dir / "wide.bmp").string());
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the converter in the test's directory.
     ToolRun run(std::vector<std::string> args) const {
@@ -63,14 +56,14 @@ protected:
         int status = 0;
         if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
-        result.out = readFile(out);
-        result.err = readFile(err);
+        result.out = fileText(out);
+        result.err = fileText(err);
         fs::remove(out);
         fs::remove(err);
         return result;
     }
 
-    fs::path dir;
+    const fs::path& dir = dir_;
 };
 
 TEST_F(ConvertToolTest, DefaultsConvertVerticallyBesideThePictureAsGiven) {
@@ -78,8 +71,8 @@ TEST_F(ConvertToolTest, DefaultsConvertVerticallyBesideThePictureAsGiven) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readFile(dir / "logo.bas"), ";logo.bmp (2 x 8)\r\nData: $FF,$01;\r\n\r\n");
-    EXPECT_EQ(readFile(dir / "logo.eep"), "FF01\r\n");
+    EXPECT_EQ(fileText(dir / "logo.bas"), ";logo.bmp (2 x 8)\r\nData: $FF,$01;\r\n\r\n");
+    EXPECT_EQ(fileText(dir / "logo.eep"), "FF01\r\n");
 }
 
 TEST_F(ConvertToolTest, OptionsSetTheTextsOfTheOutput) {
@@ -109,9 +102,9 @@ TEST_F(ConvertToolTest, OptionsSetTheTextsOfTheOutput) {
         SCOPED_TRACE(c.args.front());
         const ToolRun r = run(c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::string listing = readFile(dir / c.listingFile);
+        const std::string listing = fileText(dir / c.listingFile);
         EXPECT_EQ(listing.substr(listing.find("\r\n") + 2), c.listingBody);
-        EXPECT_EQ(readFile(dir / (c.listingFile.substr(0, c.listingFile.size() - 4) + ".eep")),
+        EXPECT_EQ(fileText(dir / (c.listingFile.substr(0, c.listingFile.size() - 4) + ".eep")),
                   c.hex);
     }
 }
@@ -139,7 +132,7 @@ TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
         else
             EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(readFile(dir / "logo.eep"), "previous");
+    EXPECT_EQ(fileText(dir / "logo.eep"), "previous");
     EXPECT_FALSE(fs::exists(dir / "logo.bas"));
 }
 
@@ -197,7 +190,7 @@ TEST_F(ConvertToolTest, PreparingOptionsChangeThePictureBeforeItIsConverted) {
         const ToolRun r = run(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, c.size + "\n");
-        EXPECT_EQ(readFile(dir / "logo.eep"), c.hex + "\r\n");
+        EXPECT_EQ(fileText(dir / "logo.eep"), c.hex + "\r\n");
     }
 }
 
@@ -217,9 +210,9 @@ TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) 
                      "wide.bmp: SIZE: 36 pixels X:=12 Y:=3 Bytes:=4\n");
     EXPECT_EQ(r.err.rfind("bad.png: Cannot read bad.png: ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(readFile(dir / "pics" / "b.eep"), "FF01\r\n");
-    EXPECT_EQ(readFile(dir / "wide.eep"), "070707070707070707070707\r\n");
-    EXPECT_EQ(readFile(dir / "pics" / "a.eep").substr(0, 4), "0303"); // the 2 x 2 square
+    EXPECT_EQ(fileText(dir / "pics" / "b.eep"), "FF01\r\n");
+    EXPECT_EQ(fileText(dir / "wide.eep"), "070707070707070707070707\r\n");
+    EXPECT_EQ(fileText(dir / "pics" / "a.eep").substr(0, 4), "0303"); // the 2 x 2 square
     EXPECT_FALSE(fs::exists(dir / "bad.eep"));
     EXPECT_FALSE(fs::exists(dir / "pics" / "notes.eep"));
 

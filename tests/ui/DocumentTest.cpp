@@ -203,7 +203,7 @@ TEST_F(DocumentTest, OpenCancelledOrAbandonedChangesNothing) {
     EXPECT_TRUE(form->ImageModified);
 }
 
-TEST_F(DocumentTest, OpenFailuresLeaveThePictureButNameTheFile) {
+TEST_F(DocumentTest, OpenFailuresChangeNothing) {
     writeFile(path("notes.txt"), "text");
     writeFile(path("broken.bmp"), "not a bitmap at all, not even close to one");
     const struct {
@@ -220,13 +220,14 @@ TEST_F(DocumentTest, OpenFailuresLeaveThePictureButNameTheFile) {
         dialogs.yesNoCancel.push_back(Answer::No);
         openFile(path(c.name));
         EXPECT_EQ(dialogs.errors, QStringList({c.error}));
-        EXPECT_EQ(form->state().DocumentPath, path(c.name));
-        EXPECT_FALSE(form->ImageModified);
+        EXPECT_EQ(form->state().DocumentPath, "");
+        EXPECT_TRUE(form->ImageModified);
         EXPECT_EQ(form->Image1->image().width(), 256);
         EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
         EXPECT_EQ(form->Panel1->size(), QSize(260, 132));
     }
     dialogs.errors.clear();
+    dialogs.yesNoCancel.push_back(Answer::No);
     openFile(path("missing.bmp"));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains("missing.bmp"));

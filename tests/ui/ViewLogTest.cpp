@@ -2,7 +2,7 @@
 #include "tests/support/ui/TestApplication.h"
 
 #include "base/Error.h"
-#include "tests/settings/ScratchDir.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/ui/FakeDialogs.h"
 
 #include <QApplication>

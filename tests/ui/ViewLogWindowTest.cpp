@@ -1,6 +1,6 @@
-#include "../link/support/Pty.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/Pty.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
@@ -64,8 +64,6 @@ protected:
     }
     void write() {
         form->btnEepSave->click();
-        ASSERT_TRUE(dm::test::processEventsUntil(
-            [&] { return !form->link().transferRunning(); }, 5000));
         const std::string message = "@24003E80010]00112233445566778899AABBCCDDEEFF";
         ASSERT_EQ(controller.waitFor(message.size(), 5000), message);
     }

@@ -53,12 +53,14 @@ void OutputFormat::changed(Field field) {
     }
 }
 
-bool OutputFormat::saveForClose() {
+bool OutputFormat::saveForClose(const std::function<void(dm::ProfileFile&)>& alsoWrite) {
     // Once released, a later close has nothing left to write.
     if (!state_.SetupIni)
         return true;
     try {
         dm::writeOutputSetup(*state_.SetupIni, state_.OutputSetup);
+        if (alsoWrite)
+            alsoWrite(*state_.SetupIni);
     } catch (const dm::Error& error) {
         dialogs_.showError(c_.window, errorBoxQText(error.what()));
         if (!dialogs_.askYesNo(

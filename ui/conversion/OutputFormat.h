@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Dialogs;
 class QLineEdit;
 class QWidget;
@@ -14,6 +16,10 @@ struct OutputFormatControls {
     QLineEdit* edNumSep;
     QLineEdit* edExt;
 };
+
+namespace dm {
+class ProfileFile;
+}
 
 // The five output-format edits and the settings file that keeps them from one
 // run to the next: loaded at start-up, followed on every change, written when
@@ -30,8 +36,9 @@ public:
     void changed(Field field);
     // Writes the settings at the close. When they cannot be written the error
     // is shown and the user chooses between closing without them and staying;
-    // returns whether the close may go on.
-    bool saveForClose();
+    // returns whether the close may go on. `alsoWrite` writes the other
+    // sections of the same file, with the same answer to a failure.
+    bool saveForClose(const std::function<void(dm::ProfileFile&)>& alsoWrite = {});
 
 private:
     OutputFormatControls c_;

@@ -4,6 +4,7 @@
 #include "base/IntText.h"
 #include "base/Text.h"
 #include "picture/Bmp.h"
+#include "picture/PictureDecoder.h"
 #include "ui/common/ControlText.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
@@ -25,6 +26,9 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Bitmaps (*.bmp)");
+const QString kOpenFilter =
+    kFilter + QStringLiteral(";;All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm "
+                             "*.xbm *.tif *.tiff *.webp *.svg)");
 const QString kZoomView = QStringLiteral("&ZoomView");
 constexpr int kZoomWidth = 420;
 constexpr int kZoomHeight = 240;
@@ -56,7 +60,7 @@ QString shownInTitle(QString name) {
 DocumentController::DocumentController(const DocumentControls& controls, Dialogs& dialogs,
                                        ModuleState& state, bool& modified)
     : c_(controls), dialogs_(dialogs), state_(state), modified_(modified),
-      saveName_(QDir::home().filePath(QStringLiteral("bmp_img"))) {}
+      saveName_(QStringLiteral("bmp_img")) {}
 
 void DocumentController::createStartPicture() {
     c_.Image1->setImage(dm::Image(256, 128));
@@ -107,22 +111,47 @@ void DocumentController::acceptNewPicture(TNewBmp& dialog) {
     dialog.hide();
 }
 
+QString DocumentController::documentFolder() const {
+    const QString document = QFile::decodeName(state_.DocumentPath.c_str());
+    if (document.contains(QLatin1Char('/')))
+        return QFileInfo(document).absolutePath();
+    return QFile::decodeName(state_.StartDir.c_str());
+}
+
+QString DocumentController::inDocumentFolder(const QString& remembered) const {
+    const QString folder = documentFolder();
+    const QFileInfo file(remembered);
+    if (remembered.contains(QLatin1Char('/')) && file.absolutePath() == QDir(folder).absolutePath())
+        return remembered;
+    return QDir(folder).filePath(file.fileName());
+}
+
 void DocumentController::open() {
-    const QString initial = openName_.isEmpty() ? QDir::homePath() : openName_;
-    const std::optional<QString> chosen =
-        dialogs_.openFileName(c_.window, QStringLiteral("Open BPM Image"), kFilter, initial);
+    const std::optional<QString> chosen = dialogs_.openFileName(
+        c_.window, QStringLiteral("Open BPM Image"), kOpenFilter, inDocumentFolder(openName_));
     if (!chosen)
         return;
     openName_ = *chosen;
     if (!saveChangesPrompt())
         return;
+    openFile(*chosen);
+}
+
+void DocumentController::openDropped(const QString& name) {
+    openName_ = name;
+    if (!saveChangesPrompt())
+        return;
+    openFile(name);
+}
+
+void DocumentController::openFile(const QString& name) {
+    // Read before anything changes: a picture that fails to open leaves the
+    // document, its path and the caption as they were, so a conversion after
+    // it writes nothing named after the file that failed.
+    dm::Image picture = dm::readPictureFile(toPath(name), decoder_);
     modified_ = false;
-    state_.DocumentPath = toPath(*chosen);
-    const QFileInfo file(*chosen);
-    if (file.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0)
-        throw dm::Error(
-            dm::formatMessage("Unknown picture file extension (.%s)", file.suffix().toStdString()));
-    dm::Image picture = dm::readBmpFile(toPath(*chosen));
+    state_.DocumentPath = toPath(name);
+    const QFileInfo file(name);
     const int width = picture.width();
     const int height = picture.height();
     c_.Image1->setImage(std::move(picture));
@@ -131,6 +160,11 @@ void DocumentController::open() {
                                   .arg(width)
                                   .arg(height));
     setPanelSize(width, height);
+    // Saving offers a BMP beside the picture, never the bytes of a BMP under
+    // the name of a PNG or JPEG original.
+    saveName_ = file.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0
+                    ? name
+                    : QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral(".bmp"));
 }
 
 void DocumentController::save() {
@@ -138,8 +172,8 @@ void DocumentController::save() {
     // rather than ending the save as if it had been made.
     QString name;
     do {
-        const std::optional<QString> chosen =
-            dialogs_.saveFileName(c_.window, QStringLiteral("Save BMP Image"), kFilter, saveName_);
+        const std::optional<QString> chosen = dialogs_.saveFileName(
+            c_.window, QStringLiteral("Save BMP Image"), kFilter, inDocumentFolder(saveName_));
         if (!chosen)
             return;
         name = *chosen;
@@ -157,6 +191,16 @@ void DocumentController::save() {
 void DocumentController::clear() {
     const dm::Image& old = c_.Image1->image();
     c_.Image1->setImage(dm::Image(old.width(), old.height()));
+}
+
+void DocumentController::replacePicture(dm::Image picture) {
+    // The panel takes the picture's size as after New; the conversion size is
+    // the whole picture's, the size its next conversion and transfer cover.
+    state_.Conversion.convWidth = picture.width();
+    state_.Conversion.convHeight = picture.height();
+    setPanelSize(picture.width(), picture.height());
+    c_.Image1->setImage(std::move(picture));
+    modified_ = true;
 }
 
 void DocumentController::zoom() {

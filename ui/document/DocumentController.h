@@ -1,5 +1,8 @@
 #pragma once
 
+#include "picture/Image.h"
+#include "picture/qt/QtPictureDecoder.h"
+
 #include <QSize>
 #include <QString>
 
@@ -51,8 +54,16 @@ public:
     void newPicture();
     void acceptNewPicture(TNewBmp& dialog);
     void open();
+    // A picture file dropped on the window: the save-changes prompt, then open.
+    void openDropped(const QString& name);
+    // Opens the picture file of any format; throws dm::Error and changes
+    // nothing when it cannot be read.
+    void openFile(const QString& name);
     void save();
     void clear();
+    // Replaces the picture by one made from it (Prepare for Display): the
+    // panel and the conversion size follow its size, and it counts as changed.
+    void replacePicture(dm::Image picture);
     void zoom();
 
     // Resizes Panel1 (the picture area follows, 4 pixels smaller each way) and
@@ -60,11 +71,19 @@ public:
     void setPanelSize(int width, int height);
 
 private:
+    // Where the file dialogs start: the folder of the current document, or the
+    // start directory for a picture that has none (new, or the start-up one).
+    QString documentFolder() const;
+    // A name the dialog returned before, when it lies in that folder; else
+    // its file name in that folder.
+    QString inDocumentFolder(const QString& remembered) const;
+
     DocumentControls c_;
     Dialogs& dialogs_;
     ModuleState& state_;
     bool& modified_;
     TNewBmp* newPictureDialog_ = nullptr;
+    QtPictureDecoder decoder_;
     QString openName_;
     QString saveName_;
 };

@@ -199,6 +199,11 @@ void TImageForm::createMenu() {
     mmiPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* action : {mmiCut, mmiCopy, mmiPaste})
         action->setEnabled(false);
+
+    mmiImage = menuBar()->addMenu(QStringLiteral("&Image"));
+    mmiImage->setObjectName(QStringLiteral("mmiImage"));
+    mmiPrepare = item(mmiImage, "mmiPrepare", QStringLiteral("&Prepare for Display..."));
+    mmiPrepare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void TImageForm::createControls() {

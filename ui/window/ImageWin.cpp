@@ -9,13 +9,17 @@
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
+#include "ui/prepare/PrepareController.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -26,6 +30,7 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     createControls();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setAcceptDrops(true);
 
     createControllers();
     wireControls();
@@ -48,6 +53,8 @@ void TImageForm::FormCreate() {
     state_.PanelNormalWidth = Panel1->width();
     state_.PanelNormalHeight = Panel1->height();
     guard_.run([this] { outputFormat_->load(); });
+    if (state_.SetupIni)
+        prepare_->load(*state_.SetupIni);
 }
 
 void TImageForm::FormShow() {
@@ -59,7 +66,7 @@ void TImageForm::FormCloseQuery(bool& canClose) {
     canClose = false;
     if (!saveChangesPrompt())
         return;
-    canClose = outputFormat_->saveForClose();
+    canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) { prepare_->save(file); });
 }
 
 void TImageForm::showEvent(QShowEvent* event) {
@@ -73,12 +80,39 @@ void TImageForm::showEvent(QShowEvent* event) {
 void TImageForm::closeEvent(QCloseEvent* event) {
     bool canClose = false;
     guard_.run([&] { FormCloseQuery(canClose); });
-    if (canClose) {
-        link_->windowClosing();
+    if (canClose)
         event->accept();
-    } else {
+    else
         event->ignore();
-    }
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+} // namespace
+
+void TImageForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TImageForm::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    guard_.run([&] { document_->openDropped(*file); });
+}
+
+void TImageForm::openAtStart(const QString& name) {
+    guard_.run([&] { document_->openFile(name); });
 }
 
 void TImageForm::btnExitClick() {
@@ -257,4 +291,8 @@ bool TImageForm::saveChangesPrompt() {
 
 void TImageForm::setPanelSize(int width, int height) {
     document_->setPanelSize(width, height);
+}
+
+void TImageForm::mmiPrepareClick() {
+    prepare_->run();
 }

@@ -33,6 +33,7 @@ class OutputFormat;
 class PasteBox;
 class PasteController;
 class PictureView;
+class PrepareController;
 class TAboutBox;
 class TEepromLog;
 class TNewBmp;
@@ -78,6 +79,8 @@ public:
     QAction* mmiCut;
     QAction* mmiCopy;
     QAction* mmiPaste;
+    QMenu* mmiImage;
+    QAction* mmiPrepare;
 
     // --- the client area: scrolls when the picture area grows past it
     QScrollArea* ClientScroll;
@@ -286,6 +289,9 @@ public:
     void pbPasteBoxMouseUp(Qt::MouseButton Button, QPoint Position);
     void WMDrawClipboard();
 
+    // "&Image" menu.
+    void mmiPrepareClick();
+
     // Asks "File has changed, save?" when the picture is modified; false when
     // the user abandons what he was doing.
     bool saveChangesPrompt();
@@ -294,9 +300,15 @@ public:
     // lets the client area scroll when the panel grows past it.
     void setPanelSize(int width, int height);
 
+    // Opens the picture named on the command line; a failure shows the error box.
+    void openAtStart(const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A picture file dropped on the window opens as Open would open it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenu();
@@ -319,4 +331,5 @@ private:
     std::unique_ptr<PasteController> paste_;
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
+    std::unique_ptr<PrepareController> prepare_;
 };

@@ -10,6 +10,7 @@
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
 #include "ui/paste/PasteController.h"
+#include "ui/prepare/PrepareController.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -93,6 +94,11 @@ void TImageForm::createControllers() {
         PasteControls{
             .mmiCut = mmiCut, .mmiCopy = mmiCopy, .mmiPaste = mmiPaste, .pbPasteBox = pbPasteBox},
         *editor_);
+    prepare_ = std::make_unique<PrepareController>(
+        dialogs_, this,
+        PrepareController::Document{
+            [this]() -> const dm::Image& { return Image1->image(); },
+            [this](dm::Image picture) { document_->replacePicture(std::move(picture)); }});
 }
 
 void TImageForm::wireControls() {
@@ -110,6 +116,7 @@ void TImageForm::wireControls() {
     g.connect(mmiSaveFile, &QAction::triggered, [this] { mmiSaveFileClick(); });
     g.connect(Exit1, &QAction::triggered, [this] { Exit1Click(); });
     g.connect(About, &QAction::triggered, [this] { AboutClick(); });
+    g.connect(mmiPrepare, &QAction::triggered, [this] { mmiPrepareClick(); });
 
     g.connect(ConvertBtn, &QPushButton::clicked, [this] { ConvertBtnClick(); });
     g.connect(conversion_.get(), &ConversionController::converted,

@@ -37,6 +37,7 @@ public:
     QStringList errors;   // error box texts
     QStringList fileTitles;
     QStringList fileInitials;
+    QStringList fileFilters;
     QStringList inputs; // caption, prompt and default of each input box
 
     Answer askYesNoCancel(QWidget*, const QString& text) override {
@@ -54,15 +55,17 @@ public:
     }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     void showError(QWidget*, const QString& text) override { errors << text; }
-    std::optional<QString> openFileName(QWidget*, const QString& title, const QString&,
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString& filter,
                                         const QString& initial) override {
         fileTitles << title;
+        fileFilters << filter;
         fileInitials << initial;
         return next(openNames, std::optional<QString>{}, title);
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString&,
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
                                         const QString& initial) override {
         fileTitles << title;
+        fileFilters << filter;
         fileInitials << initial;
         return next(saveNames, std::optional<QString>{}, title);
     }

@@ -4,9 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+
+namespace dm::test {
+
+// A file's bytes as the test sees them, without the program's own reader;
+// empty when there is no file.
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace dm::test
 
 // A fresh directory per test, named after it, removed afterwards even when the
 // test made it read-only.
@@ -29,18 +44,11 @@ protected:
     std::string directory() const { return dir_.string() + "/"; }
 
     static std::string fileText(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return dm::test::fileText(path);
     }
     static void writeFile(const std::filesystem::path& path, const std::string& text) {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
+        dm::test::writeFile(path, text);
     }
-
-    // Root ignores permission bits, so read-only cases cannot be made for it.
-    static bool permissionsBind() { return ::geteuid() != 0; }
 
     std::filesystem::path dir_;
 };

@@ -1,0 +1,105 @@
+#include "base/InputFile.h"
+
+#include "base/Error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace dm {
+
+namespace {
+
+constexpr const char* kCannotOpen = "Cannot open file";
+constexpr const char* kNotAFile = "It is not a file";
+
+// Why a file of this kind is not read, or nothing for a regular file.
+std::optional<Error> refusal(const std::string& path, const struct stat& info) {
+    if (S_ISDIR(info.st_mode))
+        return fileError(kCannotOpen, path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return fileError(kCannotOpen, path, kNotAFile);
+    return std::nullopt;
+}
+
+} // namespace
+
+InputFile::InputFile(const std::string& path) : InputFile(std::move(*open(path, true))) {}
+
+std::optional<InputFile> InputFile::openIfPresent(const std::string& path) {
+    return open(path, false);
+}
+
+std::optional<InputFile> InputFile::open(const std::string& path, bool missingIsError) {
+    const auto missing = [&](int error) -> std::optional<InputFile> {
+        if (error == ENOENT && !missingIsError)
+            return std::nullopt;
+        throw fileError(kCannotOpen, path, error);
+    };
+    // Looked at before opening: opening some devices already acts on them.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return missing(errno);
+    if (auto error = refusal(path, info))
+        throw *error;
+    // Not blocking, should a FIFO have taken the file's place meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return missing(errno);
+    InputFile file(path, fd, 0);
+    if (::fstat(fd, &info) != 0)
+        throw fileError(kCannotOpen, path, errno);
+    if (auto error = refusal(path, info))
+        throw *error;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.size_ = static_cast<std::uint64_t>(info.st_size);
+    return file;
+}
+
+InputFile::InputFile(std::string path, int fd, std::uint64_t size)
+    : path_(std::move(path)), fd_(fd), size_(size) {}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+std::size_t InputFile::read(void* into, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw fileError("Cannot read file", path_, errno);
+    }
+}
+
+std::string readFile(const std::string& path) {
+    InputFile file(path);
+    return readRest<std::string>(file);
+}
+
+std::optional<std::string> readFileIfPresent(const std::string& path) {
+    auto file = InputFile::openIfPresent(path);
+    if (!file)
+        return std::nullopt;
+    return readRest<std::string>(*file);
+}
+
+} // namespace dm

@@ -1,0 +1,185 @@
+#include "base/OutputFile.h"
+
+#include "base/Error.h"
+#include "base/TemporaryFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dm {
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+constexpr const char* kCannotCreate = "Cannot create file";
+constexpr const char* kCannotWrite = "Cannot write file";
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int writeAll(int fd, const char* data, std::size_t size, off_t at) {
+    while (size > 0) {
+        const ssize_t written = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        if (at >= 0)
+            at += written;
+    }
+    return 0;
+}
+
+} // namespace
+
+OutputFile::OutputFile(std::string target) : OutputFile(std::move(target), kCannotWrite) {}
+
+OutputFile::OutputFile(std::string target, std::string_view writeFailure)
+    : target_(std::move(target)), writeFailure_(writeFailure) {
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        fail(kCannotCreate, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode))
+        throw fileError(kCannotCreate, target_, "It is not a file");
+    // A file the user made read-only stays protected, as it would be if it were
+    // opened for writing in place.
+    if (exists && ::access(target_.c_str(), W_OK) != 0)
+        fail(kCannotCreate, errno);
+    // A target that is a link is replaced where the link points, so the link
+    // stays (a listing linked into a source tree keeps feeding it).
+    place_ = target_;
+    if (exists) {
+        if (char* resolved = ::realpath(target_.c_str(), nullptr)) {
+            place_ = resolved;
+            std::free(resolved);
+        }
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = temporaryNameBeside(place_);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            break;
+        const int error = errno;
+        temporary_.clear();
+        if (exists && (error == EACCES || error == EPERM)) {
+            inPlace_ = true;
+            return;
+        }
+        if (error != EEXIST || attempt == 100)
+            fail(kCannotCreate, error);
+    }
+    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+        fail(kCannotCreate, error);
+    }
+    removeStaleTemporaries(folderOf(place_));
+    buffer_.reserve(kBlockSize);
+}
+
+OutputFile::~OutputFile() {
+    if (inPlace_)
+        undoReservation();
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void OutputFile::append(std::string_view text) {
+    // In place the old contents stay untouched until all is known.
+    if (!inPlace_ && buffer_.size() + text.size() > kBlockSize) {
+        flush();
+        if (text.size() > kBlockSize) {
+            if (const int error = writeAll(fd_, text.data(), text.size(), -1))
+                fail(writeFailure_, error);
+            return;
+        }
+    }
+    buffer_ += text;
+}
+
+void OutputFile::flush() {
+    if (const int error = writeAll(fd_, buffer_.data(), buffer_.size(), -1))
+        fail(writeFailure_, error);
+    buffer_.clear();
+}
+
+void OutputFile::finish() {
+    if (inPlace_) {
+        openInPlace();
+        return;
+    }
+    flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(writeFailure_, errno);
+}
+
+void OutputFile::openInPlace() {
+    fd_ = ::open(place_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+        fail(kCannotCreate, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        fail(kCannotCreate, errno);
+    if (!S_ISREG(info.st_mode))
+        throw fileError(kCannotCreate, target_, "It is not a file");
+    oldSize_ = info.st_size;
+    if (buffer_.empty())
+        return;
+    const int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(buffer_.size()));
+    if (error != 0) {
+        undoReservation();
+        fail(writeFailure_, error);
+    }
+}
+
+// A reservation that is not used gives the file back its old length.
+void OutputFile::undoReservation() {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_size > oldSize_)
+        ::ftruncate(fd_, oldSize_);
+}
+
+void OutputFile::replaceTarget() {
+    if (inPlace_) {
+        int error = writeAll(fd_, buffer_.data(), buffer_.size(), 0);
+        if (error == 0 && ::ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0)
+            error = errno;
+        inPlace_ = false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            fail(writeFailure_, error);
+        return;
+    }
+    if (::rename(temporary_.c_str(), place_.c_str()) != 0)
+        fail(kCannotCreate, errno);
+    temporary_.clear();
+}
+
+void OutputFile::fail(std::string_view what, int error) const {
+    throw fileError(what, target_, error);
+}
+
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    OutputFile out(path, kCannotCreate);
+    out.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    out.finish();
+    out.replaceTarget();
+}
+
+} // namespace dm

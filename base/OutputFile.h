@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace dm {
+
+// A file written beside its target and put in the target's place only when it
+// is complete, so a failure never leaves a half-written file or spoils the
+// file it would replace. The new file keeps the old one's permission bits, and
+// a target that is a link is replaced where the link points. A target that
+// exists and is no regular file (a directory, a FIFO, a device) is refused.
+//
+// In a folder that takes no new names, a regular file the user may write is
+// written in place instead: finish() reserves the new size on disk first, and
+// only once that succeeded does replaceTarget() overwrite the old contents, so
+// a full disk still leaves the old file as it was.
+//
+// Text is buffered and written in large blocks. Errors throw dm::Error naming
+// the target: "Cannot create file ..." when it cannot be made, "Cannot write
+// file ..." when writing fails.
+class OutputFile {
+public:
+    explicit OutputFile(std::string target);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void append(std::string_view text);
+
+    // Writes what is buffered and closes the file; the target is still as it was.
+    void finish();
+    // Puts the finished file in the target's place.
+    void replaceTarget();
+
+private:
+    friend void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+    OutputFile(std::string target, std::string_view writeFailure);
+
+    void flush();
+    void openInPlace();
+    void undoReservation();
+    [[noreturn]] void fail(std::string_view what, int error) const;
+
+    std::string target_;
+    std::string_view writeFailure_;
+    std::string place_; // the target, or the file it links to
+    std::string temporary_;
+    std::string buffer_;
+    int fd_ = -1;
+    bool inPlace_ = false;
+    off_t oldSize_ = 0;
+};
+
+// Writes the bytes as the whole new contents of the file at path, in the way
+// of OutputFile; every failure reads "Cannot create file ...".
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+} // namespace dm

@@ -1,0 +1,343 @@
+#include "receiver/FrameParser.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dm {
+
+namespace {
+
+int usualDigits(Command command) {
+    int total = 0;
+    for (const FieldSpec& spec : fieldsOf(command))
+        total += spec.width;
+    return total;
+}
+
+int mostDigits(Command command) {
+    return 8 * static_cast<int>(fieldsOf(command).size());
+}
+
+bool isLcdWrite(Command command) {
+    return command == Command::LcdWrite || command == Command::LcdWriteCleared;
+}
+
+std::string quoted(char c) {
+    char text[32];
+    if (c >= 0x20 && c < 0x7F)
+        std::snprintf(text, sizeof text, "'%c' (0x%02X)", c, static_cast<unsigned char>(c));
+    else
+        std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned char>(c));
+    return text;
+}
+
+} // namespace
+
+std::int64_t announcedBytes(Command command, const FieldReading& reading) {
+    const auto& v = reading.values;
+    if (isLcdWrite(command))
+        return std::max<std::int64_t>(v[field::lcdWidth], 0) *
+               std::max<std::int64_t>(v[field::lcdHeight], 0);
+    if (command == Command::EepromWrite)
+        return std::max<std::int64_t>(v[field::eepromCount], 0);
+    return 0;
+}
+
+bool readingFits(Command command, const FieldReading& reading, Layout layout,
+                 const ParserSetup& setup) {
+    const auto& v = reading.values;
+    const auto eeprom = static_cast<std::int64_t>(setup.eepromSize);
+    if (isLcdWrite(command))
+        return setup.lcd.fits(
+            layout, {v[field::lcdX], v[field::lcdY], v[field::lcdWidth], v[field::lcdHeight]});
+    if (command == Command::EepromWrite)
+        return v[field::eepromAddress] >= 0 && v[field::eepromCount] >= 0 &&
+               v[field::eepromAddress] + v[field::eepromCount] <= eeprom;
+    const std::int64_t x = v[field::copyX];
+    const std::int64_t y = v[field::copyY];
+    return setup.lcd.fits(layout, {0, 0, x, y}) && v[field::copyAddress] >= 0 &&
+           v[field::copyAddress] + x * y <= eeprom;
+}
+
+FrameParser::FrameParser(ParserSetup setup, FrameSink& sink)
+    : setup_(std::move(setup)), sink_(sink), start_(setup_.start), delim_(setup_.delim) {}
+
+void FrameParser::feed(char c, double time) {
+    ++characters_;
+    if (start_.held().empty())
+        heldSince_ = time - setup_.characterSeconds;
+    const double since = heldSince_;
+    if (start_.add(c, [&](char released) { handle(released, time); })) {
+        startText(time);
+        frameStart_ = since;
+    }
+}
+
+bool FrameParser::busy() const {
+    return state_ != State::Hunt || stray_ > 0 || !start_.held().empty();
+}
+
+void FrameParser::pause() {
+    stray_ += start_.held().size();
+    start_.drop();
+    switch (state_) {
+    case State::Hunt:
+        break;
+    case State::Command:
+    case State::Header:
+        warn("frame cut short by a pause of more than 2 s before its delimiter");
+        break;
+    case State::Data:
+        finishData(End::Pause);
+        break;
+    case State::Trailing:
+        flushTrailing();
+        break;
+    }
+    state_ = State::Hunt;
+    flushStray();
+}
+
+void FrameParser::warn(const std::string& text) {
+    sink_.warning(text);
+}
+
+void FrameParser::handle(char c, double time) {
+    switch (state_) {
+    case State::Hunt:
+        ++stray_;
+        break;
+    case State::Command:
+        if (const auto command = commandOf(c)) {
+            frame_ = Frame{};
+            frame_.command = *command;
+            lastTime_ = time;
+            delim_.drop();
+            state_ = State::Header;
+        } else {
+            warn(quoted(c) + " after the start text is not a command (0 to 3)");
+            state_ = State::Hunt;
+        }
+        break;
+    case State::Header:
+        lastTime_ = time;
+        if (delim_.add(c, [&](char released) { headerChar(released); }) && state_ == State::Header)
+            headerDone();
+        break;
+    case State::Data:
+    case State::Trailing:
+        if (delim_.add(c, [&](char released) { dataChar(released, time); })) {
+            if (state_ == State::Data)
+                sawDelimiter_ = true;
+        }
+        break;
+    }
+}
+
+void FrameParser::startText(double time) {
+    switch (state_) {
+    case State::Hunt:
+        break;
+    case State::Command:
+        warn("start text without a command");
+        break;
+    case State::Header:
+        warn("frame cut short by the next start text before its delimiter");
+        break;
+    case State::Data:
+        finishData(End::StartText);
+        break;
+    case State::Trailing:
+        flushTrailing();
+        break;
+    }
+    flushStray();
+    state_ = State::Command;
+    lastTime_ = time;
+}
+
+void FrameParser::headerChar(char c) {
+    if (state_ != State::Header) {
+        ++stray_;
+        return;
+    }
+    if (hexDigitValue(c) < 0) {
+        warn(quoted(c) + " in the fields is not a hex digit");
+        state_ = State::Hunt;
+        return;
+    }
+    frame_.digits += c;
+    if (static_cast<int>(frame_.digits.size()) > mostDigits(frame_.command)) {
+        warn("no delimiter \"" + setup_.delim + "\" within " +
+             std::to_string(mostDigits(frame_.command)) + " digits of fields");
+        state_ = State::Hunt;
+    }
+}
+
+void FrameParser::headerDone() {
+    const Command command = frame_.command;
+    readings_ = possibleReadings(command, frame_.digits);
+    if (static_cast<int>(frame_.digits.size()) != usualDigits(command)) {
+        const FixedWidthReading fixed = fixedWidthReading(command, frame_.digits);
+        std::string note =
+            "firmware that reads fixed widths takes " + describeFields(command, fixed.values);
+        if (!fixed.leftOver.empty())
+            note += " and then \"" + std::string(fixed.leftOver) + "\" as data";
+        frame_.notes.push_back(note);
+    }
+    dataEnd_.reset();
+    if (command == Command::EepromToLcd) {
+        dataEnd_ = 0;
+    } else if (readings_.size() == 1) {
+        dataEnd_ = announcedBytes(command, readings_.front());
+    } else {
+        for (const FieldReading& reading : readings_)
+            dataEnd_ = std::max(dataEnd_.value_or(0), announcedBytes(command, reading));
+    }
+    sawDelimiter_ = false;
+    nibble_ = -1;
+    dataCharacters_ = 0;
+    state_ = State::Data;
+    if (dataEnd_ == 0)
+        finishData(End::Complete);
+}
+
+void FrameParser::dataChar(char c, double time) {
+    const int value = hexDigitValue(c);
+    if (state_ == State::Trailing) {
+        if (value >= 0)
+            ++trailingDigits_;
+        else
+            ++stray_;
+        return;
+    }
+    if (state_ != State::Data) {
+        ++stray_;
+        return;
+    }
+    ++dataCharacters_;
+    lastTime_ = time;
+    if (value < 0) {
+        frame_.warnings.push_back(quoted(c) + " at data character " +
+                                  std::to_string(dataCharacters_) + " is not a hex digit");
+        finishData(End::Fault);
+        return;
+    }
+    if (nibble_ < 0) {
+        nibble_ = value;
+        return;
+    }
+    frame_.data.push_back(static_cast<std::uint8_t>(nibble_ << 4 | value));
+    nibble_ = -1;
+    if (dataEnd_ && static_cast<std::int64_t>(frame_.data.size()) >= *dataEnd_)
+        finishData(End::Complete);
+}
+
+Layout FrameParser::frameLayout() const {
+    if (setup_.layout)
+        return *setup_.layout;
+    if (frame_.command == Command::EepromToLcd)
+        return eepromLayout_.value_or(Layout::Vertical);
+    return sawDelimiter_ ? Layout::Horizontal : Layout::Vertical;
+}
+
+void FrameParser::resolve(End end) {
+    const Command command = frame_.command;
+    const auto received = static_cast<std::int64_t>(frame_.data.size());
+    if (readings_.empty()) {
+        frame_.warnings.push_back("the fields \"" + frame_.digits + "\" cannot be cut into the " +
+                                  fieldNames(command) + " of " + commandName(command) +
+                                  "; nothing done");
+        return;
+    }
+    if (readings_.size() == 1) {
+        frame_.reading = readings_.front();
+        const std::int64_t announced = announcedBytes(command, *frame_.reading);
+        if (received < announced) {
+            const std::string counts = std::to_string(announced) + " bytes announced, " +
+                                       std::to_string(received) + " sent";
+            if (end == End::StartText)
+                frame_.warnings.push_back("data shorter than announced: " + counts);
+            else if (end == End::Pause)
+                frame_.warnings.push_back("frame cut short by a pause of more than 2 s: " + counts);
+        }
+    } else {
+        std::vector<const FieldReading*> matching;
+        std::vector<const FieldReading*> fitting;
+        for (const FieldReading& reading : readings_)
+            if (announcedBytes(command, reading) == received) {
+                matching.push_back(&reading);
+                if (readingFits(command, reading, frame_.layout, setup_))
+                    fitting.push_back(&reading);
+            }
+        if (fitting.size() != 1) {
+            const std::string what = command == Command::EepromWrite
+                                         ? std::to_string(setup_.eepromSize) + "-byte EEPROM"
+                                         : std::to_string(setup_.lcd.width) + "x" +
+                                               std::to_string(setup_.lcd.height) + " LCD";
+            const std::string bytes = std::to_string(received) + " bytes received";
+            if (fitting.empty() && matching.size() == 1) {
+                const std::vector<std::string> longFields = longFieldWarnings(*matching.front());
+                frame_.warnings.insert(frame_.warnings.begin(), longFields.begin(),
+                                       longFields.end());
+                frame_.warnings.push_back("the fields \"" + frame_.digits + "\" read as " +
+                                          describeFields(command, matching.front()->values) +
+                                          " match the " + bytes + " but do not fit the " + what +
+                                          "; nothing done");
+            } else {
+                frame_.warnings.push_back(
+                    (fitting.empty() ? "no reading"
+                                     : std::to_string(fitting.size()) + " readings") +
+                    std::string(" of the fields \"") + frame_.digits + "\" match the " + bytes +
+                    " and fit the " + what + "; nothing done");
+            }
+            return;
+        }
+        frame_.reading = *fitting.front();
+    }
+    const std::vector<std::string> longFields = longFieldWarnings(*frame_.reading);
+    frame_.warnings.insert(frame_.warnings.begin(), longFields.begin(), longFields.end());
+}
+
+std::vector<std::string> FrameParser::longFieldWarnings(const FieldReading& reading) const {
+    const std::span<const FieldSpec> specs = fieldsOf(frame_.command);
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (reading.lengths[i] > specs[i].width)
+            warnings.push_back(std::string(specs[i].name) + " field has " +
+                               std::to_string(reading.lengths[i]) +
+                               " digits: firmware that reads " + std::to_string(specs[i].width) +
+                               " will misread this frame");
+    return warnings;
+}
+
+void FrameParser::finishData(End end) {
+    frame_.layout = frameLayout();
+    resolve(end);
+    if (frame_.reading && frame_.command == Command::EepromWrite)
+        eepromLayout_ = frame_.layout;
+    lastAnnounced_ = frame_.reading ? announcedBytes(frame_.command, *frame_.reading)
+                                    : static_cast<std::int64_t>(frame_.data.size());
+    frame_.seconds = lastTime_ - frameStart_;
+    delim_.drop();
+    trailingDigits_ = 0;
+    state_ = end == End::Complete ? State::Trailing : State::Hunt;
+    sink_.frame(frame_);
+}
+
+void FrameParser::flushTrailing() {
+    if (trailingDigits_ > 0) {
+        const auto extra = static_cast<std::int64_t>((trailingDigits_ + 1) / 2);
+        warn("data longer than announced: " + std::to_string(lastAnnounced_) +
+             " bytes announced, " + std::to_string(lastAnnounced_ + extra) + " sent");
+    }
+    trailingDigits_ = 0;
+}
+
+void FrameParser::flushStray() {
+    if (stray_ > 0)
+        warn(std::to_string(stray_) + " characters outside a frame ignored");
+    stray_ = 0;
+}
+
+} // namespace dm

@@ -1,0 +1,314 @@
+#include "receiver/Receiver.h"
+
+#include "base/Error.h"
+#include "base/Hex.h"
+#include "support/ProgramMessages.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace dm {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Lines : ReceiverReport {
+    std::vector<std::string> frames, notes, warnings;
+    void line(Kind kind, const std::string& text) override {
+        (kind == Kind::Frame ? frames : kind == Kind::Note ? notes : warnings).push_back(text);
+    }
+};
+
+struct Session {
+    explicit Session(ParserSetup setup = {}, std::string eepromFile = {})
+        : receiver(setup, eepromFile, lines) {}
+    void send(const std::string& text) {
+        receiver.parser().feed(text, time);
+        time += 0.1;
+    }
+    Lines lines;
+    Receiver receiver;
+    double time = 1;
+};
+
+// The LCD's pixels at the offset, in pixels, equal the picture's dark pixels,
+// and every pixel outside it is off.
+void expectShows(const Lcd& lcd, const Image& picture, int left, int top) {
+    for (int y = 0; y < lcd.height(); ++y)
+        for (int x = 0; x < lcd.width(); ++x) {
+            const bool inside = picture.contains(x - left, y - top);
+            const bool want = inside && isDark(picture.pixel(x - left, y - top));
+            ASSERT_EQ(lcd.pixel(x, y), want) << "pixel " << x << "," << y;
+        }
+}
+
+struct LayoutCase {
+    Layout layout;
+    const char* x; // in the layout's units
+    const char* y;
+    int left, top; // the same place in pixels
+};
+
+class BothLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BothLayouts, LcdWriteDrawsThePictureWhereXAndYSay) {
+    const LayoutCase c = GetParam();
+    const Image picture = test::patternPicture(24, 16);
+    test::ProgramMessages messages(picture, c.layout);
+    messages.inputs().lcdX = c.x;
+    messages.inputs().lcdY = c.y;
+    Session run;
+    run.send(messages.lcdWrite());
+    EXPECT_THAT(run.lines.warnings, IsEmpty());
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("48 bytes"));
+    EXPECT_THAT(run.lines.frames[0],
+                HasSubstr(c.layout == Layout::Vertical ? "vertical" : "horizontal"));
+    expectShows(run.receiver.lcd(), picture, c.left, c.top);
+}
+
+TEST_P(BothLayouts, EepromWriteStoresTheBytesAndEepromToLcdShowsThem) {
+    const LayoutCase c = GetParam();
+    const Image picture = test::patternPicture(24, 16);
+    test::ProgramMessages messages(picture, c.layout);
+    messages.inputs().eepAddr = "1000";
+    const bool vertical = c.layout == Layout::Vertical;
+    messages.inputs().lcdX = vertical ? "24" : "3";
+    messages.inputs().lcdY = vertical ? "2" : "16";
+    Session run;
+    run.send(messages.eepromWrite());
+    run.send(messages.eepromToLcd());
+    EXPECT_THAT(run.lines.warnings, IsEmpty());
+    ASSERT_EQ(run.lines.frames.size(), 2u);
+    EXPECT_THAT(run.lines.frames[1], HasSubstr("EEPROM to LCD: buffer 64, address 1000"));
+
+    std::string stored;
+    for (std::uint8_t byte : run.receiver.eeprom().read(1000, 48))
+        appendHexByte(stored, byte);
+    std::string sent = messages.hexLine();
+    std::erase(sent, ']');
+    EXPECT_EQ(stored, sent);
+    EXPECT_EQ(run.receiver.eeprom().read(999, 1)[0], 0xFF);
+    EXPECT_EQ(run.receiver.eeprom().read(1048, 1)[0], 0xFF);
+    expectShows(run.receiver.lcd(), picture, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BothLayouts,
+                         ::testing::Values(LayoutCase{Layout::Vertical, "5", "2", 5, 16},
+                                           LayoutCase{Layout::Horizontal, "2", "9", 16, 9}));
+
+TEST(Receiver, ClearedFirstClearsAndPlainWriteKeepsTheRest) {
+    const Image picture = test::patternPicture(8, 8);
+    test::ProgramMessages messages(picture, Layout::Vertical);
+    Session run;
+    run.send("@04000001001]" + std::string(16 * 2, 'F'));
+    messages.inputs().lcdX = "20";
+    run.send(messages.lcdWrite());
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 0)); // the first write stays
+    messages.inputs().clearFirst = true;
+    run.send(messages.lcdWrite());
+    EXPECT_THAT(run.lines.warnings, IsEmpty());
+    expectShows(run.receiver.lcd(), picture, 20, 0);
+}
+
+// Each fault of the line gets its own warning; the receiver then finds the
+// next frame and carries it out.
+struct FaultCase {
+    const char* name;
+    ParserSetup setup;
+    std::string sent; // followed by a pause of the line
+    std::vector<std::string> warnings;
+};
+
+ParserSetup withLcd(int width, int height) {
+    ParserSetup setup;
+    setup.lcd = {width, height};
+    return setup;
+}
+
+std::string hexBytes(std::size_t count, char digit = 'A') {
+    return std::string(count * 2, digit);
+}
+
+class Faults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, AreReportedAndTheNextFrameIsRead) {
+    const FaultCase& c = GetParam();
+    Session run(c.setup);
+    run.send(c.sent);
+    run.receiver.parser().pause();
+    EXPECT_EQ(run.lines.warnings, c.warnings);
+    EXPECT_EQ(run.receiver.counts().warnings, c.warnings.size());
+
+    run.lines.warnings.clear();
+    run.send("@140000001" + std::string("01]") + "FF");
+    EXPECT_THAT(run.lines.warnings, IsEmpty());
+    EXPECT_THAT(run.lines.frames.back(), HasSubstr("width 1, height 1"));
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Faults,
+    ::testing::Values(
+        FaultCase{"WidthOfThreeDigits",
+                  withLcd(256, 128),
+                  "@040000010010]" + hexBytes(4096),
+                  {"width field has 3 digits: firmware that reads 2 will misread this frame"}},
+        FaultCase{"WidthOfThreeDigitsTooWideForTheLcd",
+                  {},
+                  "@040000010010]" + hexBytes(4096),
+                  {"width field has 3 digits: firmware that reads 2 will misread this frame",
+                   "the fields \"40000010010\" read as buffer 64, X 0, Y 0, width 256, height 16 "
+                   "match the 4096 bytes received but do not fit the 128x64 LCD; nothing done"}},
+        FaultCase{"ShortDataEndedByTheNextStart",
+                  {},
+                  "@04000008008]" + hexBytes(1016) + "@",
+                  {"data shorter than announced: 1024 bytes announced, 1016 sent",
+                   "frame cut short by a pause of more than 2 s before its delimiter"}},
+        FaultCase{"ShortDataEndedByAPause",
+                  {},
+                  "@04000008008]" + hexBytes(100),
+                  {"frame cut short by a pause of more than 2 s: 1024 bytes announced, 100 sent"}},
+        FaultCase{"LongData",
+                  {},
+                  "@04000008007]" + hexBytes(1024),
+                  {"data longer than announced: 896 bytes announced, 1024 sent"}},
+        FaultCase{"NotAHexDigit",
+                  {},
+                  "@04000008008]ABCDG1234",
+                  {"'G' (0x47) at data character 5 is not a hex digit",
+                   "4 characters outside a frame ignored"}},
+        FaultCase{"EepromOverflow",
+                  {},
+                  "@2407FF00020]" + hexBytes(32),
+                  {"EEPROM write past the end: 32 bytes at address 32752 do not fit the "
+                   "32768-byte EEPROM; 16 bytes dropped"}},
+        FaultCase{"DrawingPastTheLcd",
+                  {},
+                  "@0407E000401]" + hexBytes(4),
+                  {"drawing at X 126, Y 0 of 4 x 1 pixels and pages reaches past the 128x64 "
+                   "LCD; the part outside is dropped"}},
+        FaultCase{"TwoReadingsFit",
+                  withLcd(320, 64),
+                  "@040100001001]" + hexBytes(16),
+                  {"2 readings of the fields \"40100001001\" match the 16 bytes received and fit "
+                   "the 320x64 LCD; nothing done"}},
+        FaultCase{"TooFewDigits",
+                  {},
+                  "@0400000808]",
+                  {"the fields \"400000808\" cannot be cut into the buffer, X, Y, width and "
+                   "height of LCD write; nothing done"}},
+        FaultCase{"NotACommand",
+                  {},
+                  "@7",
+                  {"'7' (0x37) after the start text is not a command "
+                   "(0 to 3)"}},
+        FaultCase{"NoDelimiter",
+                  {},
+                  "@0400000080",
+                  {"frame cut short by a pause of more than 2 s before its delimiter"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Receiver, WidthOfThreeDigitsIsReadByTheOneSplitThatFits) {
+    const Image picture = test::patternPicture(256, 16);
+    test::ProgramMessages messages(picture, Layout::Vertical);
+    Session run(withLcd(256, 64));
+    run.send(messages.lcdWrite());
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("width 256, height 2"));
+    EXPECT_THAT(run.lines.notes,
+                ElementsAre("firmware that reads fixed widths takes buffer 64, X 0, Y 0, width 16, "
+                            "height 0 and then \"2\" as data"));
+    expectShows(run.receiver.lcd(), picture, 0, 0);
+}
+
+TEST(Receiver, ABufferOfThreeDigitsIsToldFromAnXThatDoesNotFit) {
+    // "12C0000 8008" reads as buffer 12C, X 00 or as buffer 12, X C00: both
+    // announce 1024 bytes, only the first fits the display.
+    const Image picture = test::patternPicture(128, 64);
+    test::ProgramMessages messages(picture, Layout::Vertical);
+    messages.inputs().mcuBuff = "300";
+    Session run;
+    run.send(messages.lcdWrite());
+    EXPECT_THAT(run.lines.warnings,
+                ElementsAre("buffer field has 3 digits: firmware that reads 2 will misread this "
+                            "frame"));
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("buffer 300, X 0, Y 0, width 128, height 8"));
+    expectShows(run.receiver.lcd(), picture, 0, 0);
+}
+
+TEST(Receiver, LayoutIsVerticalWithoutDelimitersUnlessFixed) {
+    // 16 bytes with a buffer of 64: no delimiter falls inside the data.
+    const Image picture = test::patternPicture(16, 8);
+    test::ProgramMessages messages(picture, Layout::Horizontal);
+    ParserSetup fixed;
+    fixed.layout = Layout::Horizontal;
+    Session found;
+    Session told(fixed);
+    found.send(messages.lcdWrite());
+    told.send(messages.lcdWrite());
+    EXPECT_THAT(found.lines.frames[0], HasSubstr("; vertical;"));
+    EXPECT_THAT(told.lines.frames[0], HasSubstr("; horizontal;"));
+    expectShows(told.receiver.lcd(), picture, 0, 0);
+}
+
+TEST(Receiver, StartAndDelimiterOfSeveralCharacters) {
+    ParserSetup setup;
+    setup.start = "<<";
+    setup.delim = "::";
+    Session run(setup);
+    run.send("<0400000010<1::FF<<04000000101:");
+    run.send(":81<<<<");
+    EXPECT_THAT(run.lines.warnings, ElementsAre("17 characters outside a frame ignored",
+                                                "start text without a command"));
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("width 1, height 1; vertical; 1 byte"));
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 0));
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 7));
+    EXPECT_FALSE(run.receiver.lcd().pixel(0, 1));
+}
+
+TEST(Receiver, EepromFileIsCreatedErasedAndKeepsItsBytesAcrossRestarts) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("dm-eeprom-" + std::to_string(::getpid()));
+    fs::remove(file);
+    ParserSetup setup;
+    setup.eepromSize = 64;
+    {
+        Session run(setup, file.string());
+        run.send("@24000100002]1234");
+    }
+    EXPECT_EQ(fs::file_size(file), 64u);
+    Session again(setup, file.string());
+    EXPECT_EQ(again.receiver.eeprom().read(15, 4)[0], 0xFF);
+    EXPECT_EQ(again.receiver.eeprom().read(16, 4)[0], 0x12);
+    EXPECT_EQ(again.receiver.eeprom().read(16, 4)[1], 0x34);
+
+    setup.eepromSize = 32;
+    try {
+        Session tooSmall(setup, file.string());
+        ADD_FAILURE() << "a file larger than the EEPROM was taken";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + " holds 64 bytes, more than the 32"));
+    }
+    fs::remove(file);
+}
+
+TEST(Receiver, FrameTimeRunsFromTheStartTextToTheLastCharacter) {
+    Session run;
+    run.receiver.parser().feed("@04000000101]", 10.0);
+    run.receiver.parser().feed("F", 10.5);
+    run.receiver.parser().feed("F", 11.25);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("1 byte in 1.250 s"));
+    EXPECT_EQ(run.receiver.summary(),
+              "1 frame (LCD write 1, EEPROM write 0, EEPROM to LCD 0), 15 characters, 0 warnings");
+}
+
+} // namespace
+} // namespace dm

@@ -1,0 +1,138 @@
+// Image > Prepare for Display in the main window.
+
+#include "tests/support/ui/WindowFixture.h"
+
+#include "prepare/Prepare.h"
+#include "ui/common/QtImage.h"
+#include "ui/document/PictureView.h"
+#include "ui/prepare/PrepareDialog.h"
+#include "ui/prepare/PreviewView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+
+#include <filesystem>
+
+namespace {
+
+// A grey ramp with a dark disc: something to dither.
+dm::Image photo() {
+    dm::Image picture(300, 200);
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        for (std::int32_t x = 0; x < picture.width(); ++x) {
+            const bool disc = (x - 150) * (x - 150) + (y - 100) * (y - 100) < 60 * 60;
+            const auto level = static_cast<std::uint8_t>(disc ? 40 : x * 255 / 299);
+            picture.setPixel(x, y, dm::rgb(level, level, static_cast<std::uint8_t>(255 - level)));
+        }
+    return picture;
+}
+
+class PrepareWindowTest : public WindowTest {
+protected:
+    // Runs the dialog; `choose` sets its controls and says OK or Cancel.
+    void runDialog(std::function<bool(PrepareDialog&)> choose) {
+        dialogs.dialogRuns.push_back([choose](QDialog& dialog) {
+            auto* prepare = dynamic_cast<PrepareDialog*>(&dialog);
+            EXPECT_NE(prepare, nullptr) << dialog.windowTitle().toStdString();
+            return prepare != nullptr && choose(*prepare);
+        });
+        form->mmiPrepare->trigger();
+        EXPECT_TRUE(dialogs.dialogRuns.empty());
+    }
+    void closeDiscarding() {
+        if (form->ImageModified)
+            dialogs.yesNoCancel.push_back(Dialogs::Answer::No);
+        ASSERT_TRUE(form->close());
+    }
+    std::string settings() const { return readFile(path("dotmason.ini")); }
+};
+
+TEST_F(PrepareWindowTest, OkReplacesThePictureWithThePreviewedResult) {
+    EXPECT_EQ(form->mmiImage->title(), "&Image");
+    EXPECT_EQ(form->mmiPrepare->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    form->Image1->setImage(photo());
+    dm::prepare::Options chosen{128, 64, dm::prepare::Fit::Inside};
+    chosen.dither = dm::prepare::Dither::FloydSteinberg;
+    chosen.flipHorizontal = true;
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbSize->setCurrentIndex(0); // 128x64
+        dialog.cbFit->setCurrentIndex(0);
+        dialog.cbDither->setCurrentIndex(1);
+        dialog.cbFlipH->setChecked(true);
+        dialog.refreshPreview();
+        EXPECT_EQ(dialog.lblResult->text(), "128 x 64");
+        EXPECT_EQ(dialog.pvActual->size(), QSize(128, 64));
+        EXPECT_EQ(dialog.pvDouble->size(), QSize(256, 128));
+        EXPECT_EQ(qtimage::fromQImage(dialog.pvActual->image()), dialog.result());
+        return true;
+    });
+    EXPECT_EQ(form->Image1->image(), dm::prepare::prepare(photo(), chosen));
+    EXPECT_TRUE(form->ImageModified);
+    EXPECT_EQ(form->Panel1->size(), QSize(128, 64));
+    EXPECT_EQ(form->state().Conversion.convWidth, 128);
+    EXPECT_EQ(form->state().Conversion.convHeight, 64);
+}
+
+TEST_F(PrepareWindowTest, CancelChangesNothingAndWritesNoSection) {
+    ASSERT_TRUE(form->close()); // a run that never opens the dialog
+    const std::string untouched = settings();
+    start();
+    form->Image1->setImage(photo());
+    const QSize panel = form->Panel1->size();
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbSize->setCurrentIndex(2);
+        dialog.cbInvert->setChecked(true);
+        return false;
+    });
+    EXPECT_EQ(form->Image1->image(), photo());
+    EXPECT_FALSE(form->ImageModified);
+    EXPECT_EQ(form->Panel1->size(), panel);
+    closeDiscarding();
+    EXPECT_EQ(settings(), untouched);
+}
+
+TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
+    ASSERT_TRUE(form->close());
+    const std::string before = settings();
+    start();
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbSize->setCurrentIndex(dialog.cbSize->findText("Custom"));
+        dialog.edWidth->setValue(200);
+        dialog.edHeight->setValue(40);
+        dialog.cbFit->setCurrentIndex(1);
+        dialog.cbRotate->setCurrentIndex(3);
+        dialog.cbAuto->setChecked(true);
+        dialog.cbDither->setCurrentIndex(4);
+        return true;
+    });
+    EXPECT_EQ(form->Image1->image().width(), 200);
+    closeDiscarding();
+    EXPECT_EQ(settings().substr(0, before.size()), before);
+    EXPECT_EQ(settings().substr(before.size()), "[Prepare]\r\n"
+                                                "Size=custom\r\n"
+                                                "CustomSize=200x40\r\n"
+                                                "Fit=fill\r\n"
+                                                "Rotate=270\r\n"
+                                                "Flip=none\r\n"
+                                                "Threshold=128\r\n"
+                                                "AutoThreshold=1\r\n"
+                                                "Dither=bayer8\r\n"
+                                                "Invert=0\r\n");
+    start();
+    runDialog([](PrepareDialog& dialog) {
+        EXPECT_EQ(dialog.cbSize->currentText(), "Custom");
+        EXPECT_EQ(dialog.edWidth->value(), 200);
+        EXPECT_EQ(dialog.cbRotate->currentIndex(), 3);
+        EXPECT_TRUE(dialog.cbAuto->isChecked());
+        EXPECT_FALSE(dialog.edThreshold->isEnabled());
+        EXPECT_EQ(dialog.cbDither->currentIndex(), 4);
+        return false;
+    });
+}
+
+} // namespace

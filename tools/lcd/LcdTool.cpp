@@ -1,0 +1,166 @@
+// dotmason-lcd: the reference LCD controller on a serial line.
+
+#include "base/Error.h"
+#include "base/Text.h"
+#include "base/Version.h"
+#include "receiver/LineLoop.h"
+#include "receiver/Receiver.h"
+#include "receiver/SerialLine.h"
+#include "tools/lcd/LcdOptions.h"
+#include "tools/lcd/LcdPicture.h"
+#include "tools/lcd/LcdWindow.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace dm {
+namespace {
+
+int stopPipe[2] = {-1, -1};
+
+extern "C" void requestStop(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(stopPipe[1], &byte, 1);
+}
+
+void stopOnSignals() {
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw Error("cannot make the stop pipe");
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+// Prints the report, writes the picture after each frame and keeps what the
+// window shows. Called on the receiving thread; the window reads through take().
+class ToolReport : public ReceiverReport {
+public:
+    ToolReport(const LcdToolOptions& options, bool window) : options_(options), window_(window) {}
+
+    void attach(const Receiver& receiver) {
+        receiver_ = &receiver;
+        std::lock_guard lock(mutex_);
+        pending_.pixels = LcdPixels::of(receiver.lcd());
+    }
+
+    void line(Kind kind, const std::string& text) override {
+        std::string shown = latin1ToUtf8(text);
+        if (kind == Kind::Warning)
+            shown = "warning: " + shown;
+        else if (kind == Kind::Note)
+            shown = "  " + shown;
+        if (kind == Kind::Warning || !options_.quiet)
+            std::printf("%s\n", shown.c_str());
+        if (window_) {
+            std::lock_guard lock(mutex_);
+            pending_.lines.push_back(std::move(shown));
+        }
+    }
+
+    void frameDone() override {
+        const LcdPixels pixels = LcdPixels::of(receiver_->lcd());
+        if (!options_.png.empty()) {
+            try {
+                saveLcdPng(pixels, options_.png);
+            } catch (const Error& e) {
+                line(Kind::Warning, e.what());
+            }
+        }
+        if (window_) {
+            std::lock_guard lock(mutex_);
+            pending_.pixels = pixels;
+        }
+    }
+
+    LcdUpdate take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(pending_, {});
+    }
+
+private:
+    const LcdToolOptions& options_;
+    bool window_;
+    const Receiver* receiver_ = nullptr;
+    std::mutex mutex_;
+    LcdUpdate pending_;
+};
+
+int run(const LcdToolOptions& options, int argc, char** argv) {
+    stopOnSignals();
+    ToolReport report(options, options.window);
+    Receiver receiver(options.setup, options.eepromFile, report);
+    report.attach(receiver);
+    SerialLine line = options.device.empty()
+                          ? SerialLine::openPseudoTerminal()
+                          : SerialLine::openDevice(options.device, options.pacing.baud);
+    std::printf("Listening on %s\n", line.path().c_str());
+    LineLoop loop(line.descriptor(), options.pacing, receiver.parser());
+
+    std::string failure;
+    if (!options.window) {
+        try {
+            loop.run(stopPipe[0]);
+        } catch (const Error& e) {
+            failure = e.what();
+        }
+    } else {
+        QApplication application(argc, argv);
+        LcdWindow window(QString::fromStdString("dotmason-lcd: " + line.path()),
+                         [&report] { return report.take(); });
+        window.show();
+        std::thread receiving([&] {
+            try {
+                loop.run(stopPipe[0]);
+            } catch (const Error& e) {
+                failure = e.what();
+            }
+            QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        application.exec();
+        requestStop(0);
+        receiving.join();
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "dotmason-lcd: %s: %s\n", line.path().c_str(),
+                     latin1ToUtf8(failure).c_str());
+        return 1;
+    }
+    std::printf("Summary: %s\n", receiver.summary().c_str());
+    return options.strict && receiver.counts().warnings > 0 ? 1 : 0;
+}
+
+} // namespace
+} // namespace dm
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    dm::LcdToolOptions options;
+    try {
+        options = dm::parseLcdToolOptions(argc, argv);
+    } catch (const dm::LcdUsageError& e) {
+        std::fprintf(stderr, "dotmason-lcd: %s\n%s", e.problem.c_str(), dm::lcdToolUsage);
+        return 2;
+    }
+    if (options.version) {
+        std::printf("dotmason-lcd %s\n", dm::kVersion);
+        return 0;
+    }
+    if (options.help) {
+        std::printf("%s\n%s", dm::lcdToolUsage, dm::lcdToolHelp);
+        return 0;
+    }
+    try {
+        return dm::run(options, argc, argv);
+    } catch (const dm::Error& e) {
+        std::fprintf(stderr, "dotmason-lcd: %s\n", dm::latin1ToUtf8(e.what()).c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,239 @@
+#include "ui/prepare/PrepareDialog.h"
+
+#include "prepare/Prepare.h"
+#include "ui/common/QtImage.h"
+#include "ui/prepare/PreviewView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+// The common graphic display modules, by their sizes.
+constexpr std::array<QSize, 11> kDisplays{{{128, 64},
+                                           {128, 32},
+                                           {84, 48},
+                                           {96, 64},
+                                           {122, 32},
+                                           {128, 128},
+                                           {160, 128},
+                                           {192, 64},
+                                           {240, 64},
+                                           {240, 128},
+                                           {320, 240}}};
+constexpr int kCustomIndex = static_cast<int>(kDisplays.size());
+constexpr int kKeepIndex = kCustomIndex + 1;
+constexpr std::array<int, 4> kTurns{0, 90, 180, 270};
+
+QScrollArea* previewArea(PreviewView* view, QSize size, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setWidget(view);
+    area->setAlignment(Qt::AlignCenter);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setMinimumSize(size);
+    return area;
+}
+
+} // namespace
+
+PrepareDialog::PrepareDialog(const dm::Image& picture, const dm::PrepareSetup& setup,
+                             QWidget* parent)
+    : QDialog(parent), picture_(picture) {
+    setObjectName(QStringLiteral("PrepareDialog"));
+    setWindowTitle(QStringLiteral("Prepare for Display"));
+    // Changes made in one go (a typed number, a slider drag) are shown once.
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(0);
+    connect(&refresh_, &QTimer::timeout, this, [this] { refreshPreview(); });
+    createControls();
+    showSetup(setup);
+    refreshPreview();
+}
+
+void PrepareDialog::createControls() {
+    const auto named = [](QWidget* widget, const char* name, const QString& accessible) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setAccessibleName(accessible);
+    };
+    auto* form = new QFormLayout;
+
+    cbSize = new QComboBox(this);
+    named(cbSize, "cbSize", QStringLiteral("Size"));
+    for (const QSize& size : kDisplays)
+        cbSize->addItem(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    cbSize->addItem(QStringLiteral("Custom"));
+    cbSize->addItem(QStringLiteral("Keep"));
+    form->addRow(QStringLiteral("&Size:"), cbSize);
+
+    const auto side = [this, &named](const char* name, const QString& accessible) {
+        auto* box = new QSpinBox(this);
+        named(box, name, accessible);
+        box->setRange(1, dm::kMaxPrepareSide);
+        return box;
+    };
+    edWidth = side("edWidth", QStringLiteral("Custom width"));
+    edHeight = side("edHeight", QStringLiteral("Custom height"));
+    auto* custom = new QHBoxLayout;
+    custom->addWidget(edWidth);
+    custom->addWidget(new QLabel(QStringLiteral("x"), this));
+    custom->addWidget(edHeight);
+    form->addRow(QStringLiteral("Custom:"), custom);
+
+    cbFit = new QComboBox(this);
+    named(cbFit, "cbFit", QStringLiteral("Fit"));
+    cbFit->addItems(
+        {QStringLiteral("Fit inside"), QStringLiteral("Fill"), QStringLiteral("Stretch")});
+    form->addRow(QStringLiteral("&Fit:"), cbFit);
+
+    cbRotate = new QComboBox(this);
+    named(cbRotate, "cbRotate", QStringLiteral("Rotate clockwise"));
+    for (const int turn : kTurns)
+        cbRotate->addItem(QStringLiteral("%1\u00B0").arg(turn));
+    form->addRow(QStringLiteral("&Rotate clockwise:"), cbRotate);
+
+    cbFlipH = new QCheckBox(QStringLiteral("Flip &horizontal"), this);
+    named(cbFlipH, "cbFlipH", QStringLiteral("Flip horizontal"));
+    cbFlipV = new QCheckBox(QStringLiteral("Flip &vertical"), this);
+    named(cbFlipV, "cbFlipV", QStringLiteral("Flip vertical"));
+    auto* flips = new QHBoxLayout;
+    flips->addWidget(cbFlipH);
+    flips->addWidget(cbFlipV);
+    form->addRow(QString(), flips);
+
+    tbThreshold = new QSlider(Qt::Horizontal, this);
+    named(tbThreshold, "tbThreshold", QStringLiteral("Threshold"));
+    tbThreshold->setRange(0, 255);
+    edThreshold = new QSpinBox(this);
+    named(edThreshold, "edThreshold", QStringLiteral("Threshold value"));
+    edThreshold->setRange(0, 255);
+    cbAuto = new QCheckBox(QStringLiteral("&Auto"), this);
+    named(cbAuto, "cbAuto", QStringLiteral("Automatic threshold"));
+    auto* threshold = new QHBoxLayout;
+    threshold->addWidget(tbThreshold, 1);
+    threshold->addWidget(edThreshold);
+    threshold->addWidget(cbAuto);
+    form->addRow(QStringLiteral("&Threshold:"), threshold);
+
+    cbDither = new QComboBox(this);
+    named(cbDither, "cbDither", QStringLiteral("Dithering"));
+    cbDither->addItems({QStringLiteral("None"), QStringLiteral("Floyd-Steinberg"),
+                        QStringLiteral("Atkinson"), QStringLiteral("Bayer 4x4"),
+                        QStringLiteral("Bayer 8x8")});
+    form->addRow(QStringLiteral("&Dithering:"), cbDither);
+
+    cbInvert = new QCheckBox(QStringLiteral("&Invert"), this);
+    named(cbInvert, "cbInvert", QStringLiteral("Invert"));
+    form->addRow(QString(), cbInvert);
+
+    lblResult = new QLabel(this);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    form->addRow(QStringLiteral("Result:"), lblResult);
+
+    pvActual = new PreviewView(1);
+    pvActual->setObjectName(QStringLiteral("pvActual"));
+    pvDouble = new PreviewView(2);
+    pvDouble->setObjectName(QStringLiteral("pvDouble"));
+    auto* previews = new QVBoxLayout;
+    previews->addWidget(new QLabel(QStringLiteral("1:1"), this));
+    previews->addWidget(previewArea(pvActual, QSize(520, 150), this), 1);
+    previews->addWidget(new QLabel(QStringLiteral("2x"), this));
+    previews->addWidget(previewArea(pvDouble, QSize(520, 280), this), 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(form);
+    top->addSpacing(12);
+    top->addLayout(previews, 1);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top, 1);
+    whole->addWidget(buttons);
+
+    connect(tbThreshold, &QSlider::valueChanged, edThreshold, &QSpinBox::setValue);
+    connect(edThreshold, &QSpinBox::valueChanged, tbThreshold, &QSlider::setValue);
+    const auto later = [this] { changed(); };
+    for (QComboBox* box : {cbSize, cbFit, cbRotate, cbDither})
+        connect(box, &QComboBox::currentIndexChanged, this, later);
+    for (QSpinBox* box : {edWidth, edHeight, edThreshold})
+        connect(box, &QSpinBox::valueChanged, this, later);
+    for (QCheckBox* box : {cbFlipH, cbFlipV, cbAuto, cbInvert})
+        connect(box, &QCheckBox::toggled, this, later);
+}
+
+void PrepareDialog::showSetup(const dm::PrepareSetup& setup) {
+    const dm::prepare::Options& o = setup.options;
+    int sizeIndex = o.width == 0 ? kKeepIndex : kCustomIndex;
+    for (std::size_t i = 0; i < kDisplays.size() && !setup.customSize; ++i)
+        if (kDisplays[i] == QSize(o.width, o.height))
+            sizeIndex = static_cast<int>(i);
+    cbSize->setCurrentIndex(sizeIndex);
+    edWidth->setValue(sizeIndex == kCustomIndex ? o.width : setup.customWidth);
+    edHeight->setValue(sizeIndex == kCustomIndex ? o.height : setup.customHeight);
+    cbFit->setCurrentIndex(static_cast<int>(o.fit));
+    cbRotate->setCurrentIndex(o.rotate / 90);
+    cbFlipH->setChecked(o.flipHorizontal);
+    cbFlipV->setChecked(o.flipVertical);
+    edThreshold->setValue(o.threshold);
+    cbAuto->setChecked(o.autoThreshold);
+    cbDither->setCurrentIndex(static_cast<int>(o.dither));
+    cbInvert->setChecked(o.invert);
+    changed();
+}
+
+dm::PrepareSetup PrepareDialog::setup() const {
+    dm::PrepareSetup setup;
+    dm::prepare::Options& o = setup.options;
+    const int sizeIndex = cbSize->currentIndex();
+    setup.customSize = sizeIndex == kCustomIndex;
+    setup.customWidth = edWidth->value();
+    setup.customHeight = edHeight->value();
+    if (setup.customSize)
+        o.width = setup.customWidth, o.height = setup.customHeight;
+    else if (sizeIndex >= 0 && sizeIndex < kCustomIndex)
+        o.width = kDisplays[static_cast<std::size_t>(sizeIndex)].width(),
+        o.height = kDisplays[static_cast<std::size_t>(sizeIndex)].height();
+    o.fit = static_cast<dm::prepare::Fit>(cbFit->currentIndex());
+    o.rotate = kTurns[static_cast<std::size_t>(cbRotate->currentIndex())];
+    o.flipHorizontal = cbFlipH->isChecked();
+    o.flipVertical = cbFlipV->isChecked();
+    o.threshold = edThreshold->value();
+    o.autoThreshold = cbAuto->isChecked();
+    o.dither = static_cast<dm::prepare::Dither>(cbDither->currentIndex());
+    o.invert = cbInvert->isChecked();
+    return setup;
+}
+
+dm::Image PrepareDialog::result() const {
+    return dm::prepare::prepare(picture_, setup().options);
+}
+
+void PrepareDialog::changed() {
+    const int sizeIndex = cbSize->currentIndex();
+    edWidth->setEnabled(sizeIndex == kCustomIndex);
+    edHeight->setEnabled(sizeIndex == kCustomIndex);
+    cbFit->setEnabled(sizeIndex != kKeepIndex);
+    tbThreshold->setEnabled(!cbAuto->isChecked());
+    edThreshold->setEnabled(!cbAuto->isChecked());
+    refresh_.start();
+}
+
+void PrepareDialog::refreshPreview() {
+    refresh_.stop();
+    const dm::Image prepared = result();
+    lblResult->setText(QStringLiteral("%1 x %2").arg(prepared.width()).arg(prepared.height()));
+    QImage shown = qtimage::toQImage(prepared);
+    pvActual->setImage(shown);
+    pvDouble->setImage(std::move(shown));
+}

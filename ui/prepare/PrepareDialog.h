@@ -1,0 +1,54 @@
+#pragma once
+
+#include "picture/Image.h"
+#include "settings/PrepareSetup.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class PreviewView;
+
+// "Prepare for Display": the choices that make the current picture ready for
+// a display, with the result shown at 1:1 and 2x as they change.
+class PrepareDialog : public QDialog {
+public:
+    PrepareDialog(const dm::Image& picture, const dm::PrepareSetup& setup,
+                  QWidget* parent = nullptr);
+
+    // The choices as the controls show them.
+    dm::PrepareSetup setup() const;
+    // The picture prepared with those choices.
+    dm::Image result() const;
+    // Shows the result of the current choices now rather than at the next turn
+    // of the event loop.
+    void refreshPreview();
+
+    QComboBox* cbSize; // the displays, then "Custom" and "Keep"
+    QSpinBox* edWidth; // the Custom size
+    QSpinBox* edHeight;
+    QComboBox* cbFit; // in the order of dm::prepare::Fit
+    QComboBox* cbRotate;
+    QCheckBox* cbFlipH;
+    QCheckBox* cbFlipV;
+    QSlider* tbThreshold;
+    QSpinBox* edThreshold;
+    QCheckBox* cbAuto;
+    QComboBox* cbDither; // in the order of dm::prepare::Dither
+    QCheckBox* cbInvert;
+    QLabel* lblResult; // the result's size
+    PreviewView* pvActual;
+    PreviewView* pvDouble;
+
+private:
+    void createControls();
+    void showSetup(const dm::PrepareSetup& setup);
+    void changed();
+
+    const dm::Image& picture_;
+    QTimer refresh_;
+};
