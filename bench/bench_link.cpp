@@ -1,4 +1,4 @@
-// The cost of sending a picture one blocking write per character, over a
+// The cost of sending a picture one character per event-loop turn, over a
 // pseudo-terminal (which ignores the baud rate, so only the program's own cost
 // is measured). The line itself carries 1920 characters a second at 19200 baud.
 
@@ -18,25 +18,20 @@ namespace {
 
 class BenchView final : public dm::TransferView {
 public:
-    explicit BenchView(bool processEvents) : processEvents_(processEvents) {}
     void showMessage(const std::string&) override {}
+    void showError(const std::string& text) override { error = text; }
     void setOutBuff(std::size_t) override {}
     std::string chrDelayText() override { return "0"; }
     void sendingStarted(bool) override {}
     void sendingEnded() override {}
-    bool progress(std::size_t, std::size_t) override {
-        if (processEvents_)
-            QCoreApplication::processEvents();
-        return true;
-    }
-    void pause(int) override {}
-
-private:
-    bool processEvents_;
+    void progress(std::size_t, std::size_t) override {}
+    void portLost() override {}
+    std::string error;
 };
 
-// An EEPROM write of a 256 x 128 picture: a 13-character frame and 8192 digits.
-void eepromWrite(benchmark::State& state, bool processEvents) {
+// An EEPROM write of a 256 x 128 picture: a 13-character frame and 8192 digits,
+// from the click until the line's queue is empty.
+void BM_EepromWriteOverPty(benchmark::State& state) {
     dm::test::ensureApplication();
     dm::test::Controller controller;
     dm::QtSerialPort port;
@@ -44,7 +39,7 @@ void eepromWrite(benchmark::State& state, bool processEvents) {
     settings.port = controller.path();
     port.applyLineSettings(settings);
     port.open();
-    BenchView view(processEvents);
+    BenchView view;
     dm::Transfers transfers(port, view);
 
     const std::string path =
@@ -53,8 +48,15 @@ void eepromWrite(benchmark::State& state, bool processEvents) {
     const std::string frame = "@24000001000]";
     const std::size_t length = frame.size() + 8192;
 
-    for (auto _ : state)
+    for (auto _ : state) {
         transfers.writeEeprom([&] { return frame; }, path, [] {});
+        while (transfers.running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!view.error.empty()) {
+            state.SkipWithError(view.error.c_str());
+            break;
+        }
+    }
 
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(length));
     state.counters["us_per_char"] = benchmark::Counter(
@@ -65,15 +67,7 @@ void eepromWrite(benchmark::State& state, bool processEvents) {
     std::filesystem::remove(path);
 }
 
-void BM_EepromWriteOverPty(benchmark::State& state) {
-    eepromWrite(state, false);
-}
-void BM_EepromWriteOverPtyWithEvents(benchmark::State& state) {
-    eepromWrite(state, true);
-}
-
 BENCHMARK(BM_EepromWriteOverPty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EepromWriteOverPtyWithEvents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

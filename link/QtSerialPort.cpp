@@ -3,14 +3,16 @@
 #include "base/Error.h"
 #include "link/QtPortStore.h"
 
-#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 namespace dm {
@@ -92,6 +94,18 @@ QSerialPort::FlowControl qtFlowControl(FlowControl flow) {
     return QSerialPort::SoftwareControl;
 }
 
+// Counts the calls into the port that are under way.
+class CallScope {
+public:
+    explicit CallScope(int& calls) : calls_(calls) { ++calls_; }
+    ~CallScope() { --calls_; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    int& calls_;
+};
+
 } // namespace
 
 std::vector<std::string> availablePortNames() {
@@ -104,7 +118,8 @@ std::vector<std::string> availablePortNames() {
 
 QtSerialPort::QtSerialPort(PortLamps* lamps)
     : serial_(std::make_unique<QSerialPort>()), receiveTimer_(std::make_unique<QTimer>()),
-      sendTimer_(std::make_unique<QTimer>()), lamps_(lamps) {
+      sendTimer_(std::make_unique<QTimer>()), eventTimer_(std::make_unique<QTimer>()),
+      lamps_(lamps) {
     receiveTimer_->setSingleShot(true);
     receiveTimer_->setInterval(receiveLampMilliseconds);
     QObject::connect(receiveTimer_.get(), &QTimer::timeout, [this] {
@@ -114,10 +129,21 @@ QtSerialPort::QtSerialPort(PortLamps* lamps)
     sendTimer_->setSingleShot(true);
     sendTimer_->setInterval(sendLampMilliseconds);
     QObject::connect(sendTimer_.get(), &QTimer::timeout, [this] { lightSendLamp(false); });
+    eventTimer_->setSingleShot(true);
+    eventTimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(eventTimer_.get(), &QTimer::timeout, [this] {
+        if (events_)
+            events_->timerExpired();
+    });
     QObject::connect(serial_.get(), &QSerialPort::readyRead, [this] { discardInput(); });
+    QObject::connect(serial_.get(), &QSerialPort::bytesWritten, [this] { charactersWritten(); });
+    QObject::connect(serial_.get(), &QSerialPort::errorOccurred,
+                     [this](QSerialPort::SerialPortError error) { reportedError(error); });
 }
 
 QtSerialPort::~QtSerialPort() {
+    // Nothing is left to wait for the line at shutdown.
+    discardOutput();
     close();
 }
 
@@ -135,6 +161,7 @@ void QtSerialPort::open() {
         return;
     if (settings_.port.empty())
         throw Error("Cannot open the port: no port name is set");
+    const CallScope call(calls_);
     serial_->setPortName(deviceLocation(settings_.port));
     if (!serial_->open(QIODevice::ReadWrite)) {
         const std::string reason = serial_->errorString().toStdString();
@@ -153,12 +180,15 @@ void QtSerialPort::open() {
     if (qtFlowControl(settings_.flowControl) != QSerialPort::HardwareControl)
         serial_->setRequestToSend(false);
     serial_->clearError();
-    serial_->clear(QSerialPort::AllDirections);
+    // Only input: what an earlier session handed to the system may still be
+    // on its way to the far end (a pseudo-terminal keeps it for the reader).
+    serial_->clear(QSerialPort::Input);
     if (lamps_)
         lamps_->connectionLamp(true);
 }
 
 void QtSerialPort::applyToOpenPort() {
+    const CallScope call(calls_);
     const auto check = [this](bool ok, const std::string& step) {
         if (!ok)
             fail(step, serial_->errorString().toStdString());
@@ -202,11 +232,15 @@ void QtSerialPort::applyToOpenPort() {
 void QtSerialPort::close() {
     if (!connected())
         return;
-    serial_->clear(QSerialPort::AllDirections);
-    serial_->close();
-    serial_->clearError();
+    {
+        const CallScope call(calls_);
+        serial_->clear(QSerialPort::Input);
+        serial_->close();
+        serial_->clearError();
+    }
     receiveTimer_->stop();
     sendTimer_->stop();
+    eventTimer_->stop();
     lightSendLamp(false);
     if (lamps_) {
         lamps_->receiveLamp(false);
@@ -230,63 +264,135 @@ void QtSerialPort::discardInput() {
     receiveTimer_->start();
 }
 
-std::size_t QtSerialPort::write(std::string_view text) {
+int QtSerialPort::writeTimeout(std::size_t characters) const {
+    // A negative total would mean "no time at all"; a huge one is capped
+    // where a timer can still hold it.
+    const qint64 total = static_cast<qint64>(writeMultiplier_) *
+                             static_cast<qint64>(std::min<std::size_t>(characters, INT32_MAX)) +
+                         writeConstant_;
+    return static_cast<int>(std::clamp<qint64>(total, 0, INT32_MAX));
+}
+
+void QtSerialPort::send(std::string_view text) {
     if (!connected())
         throw Error("Cannot write to port " + settings_.port + ": the port is not open");
     if (text.empty())
-        return 0;
+        return;
+    const CallScope call(calls_);
     sendTimer_->stop();
     lightSendLamp(true);
-    // However the write ends, the lamp goes out once the line has been idle.
-    struct RestartOnExit {
-        QTimer& timer;
-        ~RestartOnExit() { timer.start(); }
-    } lampOff{*sendTimer_};
     if (serial_->write(text.data(), static_cast<qint64>(text.size())) < 0) {
         const std::string reason = serial_->errorString().toStdString();
         serial_->clearError();
+        sendTimer_->start();
         throw Error("Cannot write to port " + settings_.port + ": " + reason);
     }
-    // A negative total would mean "wait for ever" to the deadline timer.
-    const qint64 timeout = std::max<qint64>(
-        0,
-        static_cast<qint64>(writeMultiplier_) * static_cast<qint64>(text.size()) + writeConstant_);
-    QDeadlineTimer deadline(timeout);
-    while (serial_->bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (serial_->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-            continue;
-        const QSerialPort::SerialPortError error = serial_->error();
-        const std::string reason = serial_->errorString().toStdString();
-        serial_->clearError();
-        if (error == QSerialPort::TimeoutError)
-            break;
-        if (error != QSerialPort::NoError) {
-            serial_->clear(QSerialPort::Output);
-            throw Error("Cannot write to port " + settings_.port + ": " + reason);
-        }
+}
+
+std::size_t QtSerialPort::portQueue() const {
+    return connected() ? static_cast<std::size_t>(serial_->bytesToWrite()) : 0;
+}
+
+std::size_t QtSerialPort::lineQueue() const {
+    if (!connected())
+        return 0;
+    int queued = 0;
+    if (::ioctl(static_cast<int>(serial_->handle()), TIOCOUTQ, &queued) != 0 || queued < 0)
+        return 0;
+    return static_cast<std::size_t>(queued);
+}
+
+void QtSerialPort::discardOutput() {
+    if (!connected())
+        return;
+    const CallScope call(calls_);
+    serial_->clear(QSerialPort::Output);
+    serial_->clearError();
+    sendTimer_->start();
+}
+
+void QtSerialPort::startTimer(int milliseconds) {
+    eventTimer_->start(std::max(0, milliseconds));
+}
+
+void QtSerialPort::stopTimer() {
+    eventTimer_->stop();
+}
+
+void QtSerialPort::charactersWritten() {
+    if (serial_->bytesToWrite() == 0)
+        sendTimer_->start();
+    if (events_)
+        events_->written();
+}
+
+bool QtSerialPort::deviceGone() const {
+    pollfd fd{static_cast<int>(serial_->handle()), POLLOUT, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLNVAL)) != 0;
+}
+
+void QtSerialPort::reportedError(int error) {
+    if (calls_ > 0 || !connected())
+        return;
+    const auto kind = static_cast<QSerialPort::SerialPortError>(error);
+    if (kind != QSerialPort::ReadError && kind != QSerialPort::WriteError &&
+        kind != QSerialPort::ResourceError)
+        return;
+    const std::string reason = serial_->errorString().toStdString();
+    serial_->clearError();
+    if (deviceGone()) {
+        discardOutput();
+        close();
+        if (events_)
+            events_->lost("Cannot write to port " + settings_.port +
+                          ": the device was disconnected");
+        return;
     }
-    const auto pending = static_cast<std::size_t>(serial_->bytesToWrite());
-    if (pending > 0)
-        serial_->clear(QSerialPort::Output);
-    return text.size() - pending;
+    // Qt also calls a full system queue (a line held by XOFF) a resource
+    // error; it keeps the characters and tries again, and a line that never
+    // takes them ends in the write time-out.
+    if (kind != QSerialPort::WriteError)
+        return;
+    discardOutput();
+    if (events_)
+        events_->writeFailed("Cannot write to port " + settings_.port + ": " + reason);
 }
 
 void QtSerialPort::applyLineSettings(const LineSettings& settings) {
     LineSettings next = settings;
     if (next.flowControl == FlowControl::Custom)
         next.flowControl = settings_.flowControl;
-    const bool reopen = connected() && next.port != settings_.port;
+    if (!connected()) {
+        settings_ = next;
+        return;
+    }
+    const LineSettings previous = settings_;
     settings_ = next;
-    if (reopen) {
-        close();
-        open();
-    } else if (connected()) {
-        try {
+    try {
+        if (next.port != previous.port) {
+            close();
+            open();
+        } else {
             applyToOpenPort();
-        } catch (const Error& error) {
-            throw Error("Cannot apply the settings to port " + settings_.port + ": " +
-                        error.what());
         }
+    } catch (const Error& error) {
+        restore(previous);
+        throw Error("Cannot apply the settings to port " + next.port + ": " + error.what() +
+                    "; the port keeps its earlier settings");
+    }
+}
+
+void QtSerialPort::restore(const LineSettings& previous) {
+    settings_ = previous;
+    // These settings were on the line a moment ago, so putting them back
+    // fails only if the device itself went away; the port is then closed.
+    try {
+        if (connected())
+            applyToOpenPort();
+        else
+            open();
+    } catch (const Error&) {
+        close();
     }
 }
 

@@ -38,8 +38,15 @@ public:
     int readTotalMultiplier() const { return readMultiplier_; }
     int writeTotalMultiplier() const { return writeMultiplier_; }
     int writeTotalConstant() const { return writeConstant_; }
+    int writeTimeout(std::size_t characters) const override;
 
-    std::size_t write(std::string_view text) override;
+    void setEvents(PortEvents* events) override { events_ = events; }
+    void send(std::string_view text) override;
+    std::size_t portQueue() const override;
+    std::size_t lineQueue() const override;
+    void discardOutput() override;
+    void startTimer(int milliseconds) override;
+    void stopTimer() override;
 
     LineSettings lineSettings() const override { return settings_; }
     void applyLineSettings(const LineSettings& settings) override;
@@ -51,14 +58,25 @@ public:
 
 private:
     void applyToOpenPort();
+    // Puts back the settings an open port had before a refusal; the port
+    // stays open on them where it can.
+    void restore(const LineSettings& previous);
     [[noreturn]] void fail(const std::string& step, const std::string& reason);
     void discardInput();
     void lightSendLamp(bool lit);
+    void charactersWritten();
+    // A failure the port reports on its own, outside any call into it.
+    void reportedError(int error);
+    bool deviceGone() const;
 
     std::unique_ptr<QSerialPort> serial_;
     std::unique_ptr<QTimer> receiveTimer_;
     std::unique_ptr<QTimer> sendTimer_;
+    std::unique_ptr<QTimer> eventTimer_;
+    PortEvents* events_ = nullptr;
     bool sendLit_ = false;
+    // Inside a call into the port, whose caller sees the failures itself.
+    int calls_ = 0;
     PortLamps* lamps_;
     LineSettings settings_;
     int inputSize_ = 1024;

@@ -4,10 +4,12 @@
 #include "base/InputFile.h"
 #include "base/IntText.h"
 
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <exception>
 #include <filesystem>
-#include <optional>
-#include <thread>
+#include <string_view>
+#include <utility>
 
 namespace dm {
 
@@ -16,35 +18,10 @@ namespace {
 constexpr char portNotOpen[] = "Com Port not open!";
 constexpr char fileMissing[] = "File Does not exist!";
 constexpr char sizeNotSet[] = "Lcd X and Y values must be set first!";
-
-// Marks the transfer as running for its whole length, errors included.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) {
-        if (flag_)
-            throw Error("A transfer is already running");
-        flag_ = true;
-    }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-class SendingScope {
-public:
-    SendingScope(TransferView& view, bool hourglass) : view_(view) {
-        view_.sendingStarted(hourglass);
-    }
-    ~SendingScope() { view_.sendingEnded(); }
-    SendingScope(const SendingScope&) = delete;
-    SendingScope& operator=(const SendingScope&) = delete;
-
-private:
-    TransferView& view_;
-};
+// A queue that drains at all keeps the transfer going however long it is;
+// one that stands still this much longer than a character may take has
+// stopped.
+constexpr int drainGraceMilliseconds = 1000;
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -56,8 +33,10 @@ std::string countText(std::size_t sent, std::size_t total) {
     return std::to_string(sent) + " of " + std::to_string(total) + " characters sent";
 }
 
-std::string timedOut(const std::string& port, std::size_t sent, std::size_t total) {
-    return "Sending on port " + port + " timed out: " + countText(sent, total);
+std::int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -76,6 +55,24 @@ std::string readFirstLine(const std::string& path) {
     return line;
 }
 
+Transfers::Transfers(SerialPort& port, TransferView& view, Clock clock)
+    : port_(port), view_(view), clock_(clock ? std::move(clock) : Clock(steadyMilliseconds)) {
+    port_.setEvents(this);
+}
+
+Transfers::~Transfers() {
+    if (run_) {
+        port_.stopTimer();
+        port_.discardOutput();
+    }
+    port_.setEvents(nullptr);
+}
+
+void Transfers::refuseIfRunning() const {
+    if (run_)
+        throw Error("A transfer is already running");
+}
+
 bool Transfers::portReady() {
     if (port_.connected())
         return true;
@@ -88,37 +85,6 @@ void Transfers::resizeAndReopen(std::size_t length) {
         port_.close();
     port_.setOutputSize(static_cast<int>(length));
     port_.open();
-}
-
-bool Transfers::send(const std::string& message, Pacing pacing, int delay, bool hourglass) {
-    const std::size_t total = message.size();
-    std::size_t sent = 0;
-    {
-        SendingScope scope(view_, hourglass);
-        if (pacing == Pacing::Whole) {
-            sent = port_.write(message);
-            if (sent < total)
-                throw Error(timedOut(port_.port(), sent, total));
-            view_.progress(total, total);
-            return true;
-        }
-        while (sent < total) {
-            if (port_.write(std::string_view(message).substr(sent, 1)) != 1)
-                throw Error(timedOut(port_.port(), sent, total));
-            ++sent;
-            if (delay > 0)
-                view_.pause(delay);
-            else
-                std::this_thread::yield();
-            if (!view_.progress(sent, total) && sent < total)
-                break;
-        }
-    }
-    if (sent == total)
-        return true;
-    // Shown once the hourglass is gone and the window is the user's again.
-    view_.showMessage("Transfer stopped: " + countText(sent, total));
-    return false;
 }
 
 std::optional<std::string> Transfers::pictureMessage(const FrameBuilder& buildFrame,
@@ -136,8 +102,8 @@ std::optional<std::string> Transfers::pictureMessage(const FrameBuilder& buildFr
 }
 
 void Transfers::writeLcd(const FrameBuilder& buildFrame, const std::string& hexStreamPath) {
-    RunningFlag flag(running_);
-    const std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
+    refuseIfRunning();
+    std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
     if (!message)
         return;
     const std::string delayText = view_.chrDelayText();
@@ -147,33 +113,220 @@ void Transfers::writeLcd(const FrameBuilder& buildFrame, const std::string& hexS
         return;
     }
     resizeAndReopen(message->size());
-    send(*message, Pacing::EachCharacter, delay, true);
+    start(std::move(*message), Pacing::EachCharacter, delay, true, {});
 }
 
 void Transfers::writeEeprom(const FrameBuilder& buildFrame, const std::string& hexStreamPath,
-                            const std::function<void()>& logEntry) {
-    RunningFlag flag(running_);
-    const std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
+                            std::function<void()> logEntry) {
+    refuseIfRunning();
+    std::optional<std::string> message = pictureMessage(buildFrame, hexStreamPath);
     if (!message)
         return;
     resizeAndReopen(message->size());
-    if (send(*message, Pacing::EachCharacter, 0, true))
-        logEntry();
+    start(std::move(*message), Pacing::EachCharacter, 0, true, std::move(logEntry));
 }
 
 void Transfers::eepromToLcd(const std::function<bool()>& sizeIsSet,
                             const FrameBuilder& buildFrame) {
-    RunningFlag flag(running_);
+    refuseIfRunning();
     if (!sizeIsSet()) {
         view_.showMessage(sizeNotSet);
         return;
     }
-    const std::string message = buildFrame();
+    std::string message = buildFrame();
     if (!portReady())
         return;
     view_.setOutBuff(message.size());
     resizeAndReopen(message.size());
-    send(message, Pacing::Whole, 0, false);
+    start(std::move(message), Pacing::Whole, 0, false, {});
+}
+
+void Transfers::start(std::string message, Pacing pacing, int delay, bool hourglass,
+                      std::function<void()> done) {
+    Run run;
+    run.message = std::move(message);
+    run.pacing = pacing;
+    run.delay = delay;
+    run.done = std::move(done);
+    run_ = std::move(run);
+    view_.sendingStarted(hourglass);
+    try {
+        nextOrDrain();
+    } catch (...) {
+        if (run_) {
+            port_.stopTimer();
+            port_.discardOutput();
+            end();
+        }
+        throw;
+    }
+}
+
+std::size_t Transfers::accepted() const {
+    return run_->handed - std::min(port_.portQueue(), run_->handed);
+}
+
+void Transfers::sendNext() {
+    Run& run = *run_;
+    run.phase = Phase::Sending;
+    const std::size_t count =
+        run.pacing == Pacing::Whole ? run.message.size() - run.handed : std::size_t{1};
+    const std::string_view text = std::string_view(run.message).substr(run.handed, count);
+    run.handed += count;
+    port_.startTimer(port_.writeTimeout(count));
+    port_.send(text);
+}
+
+void Transfers::characterTaken() {
+    Run& run = *run_;
+    port_.stopTimer();
+    view_.progress(run.handed, run.message.size());
+    if (run.delay > 0) {
+        run.phase = Phase::Pausing;
+        port_.startTimer(run.delay);
+        return;
+    }
+    nextOrDrain();
+}
+
+void Transfers::nextOrDrain() {
+    Run& run = *run_;
+    if (run.handed < run.message.size()) {
+        sendNext();
+        return;
+    }
+    run.phase = Phase::Draining;
+    run.lastLeft = port_.portQueue() + port_.lineQueue();
+    run.lastMove = clock_();
+    lookAtDrain();
+}
+
+void Transfers::lookAtDrain() {
+    Run& run = *run_;
+    const std::size_t left = port_.portQueue() + port_.lineQueue();
+    if (left == 0) {
+        finish();
+        return;
+    }
+    const std::int64_t now = clock_();
+    if (left < run.lastLeft) {
+        run.lastLeft = left;
+        run.lastMove = now;
+    }
+    if (now - run.lastMove >= port_.writeTimeout(1) + drainGraceMilliseconds) {
+        timedOut(run.message.size() - std::min(left, run.message.size()));
+        return;
+    }
+    port_.startTimer(drainPollMilliseconds);
+}
+
+void Transfers::written() {
+    if (!run_ || run_->phase != Phase::Sending)
+        return;
+    guarded([this] {
+        if (accepted() == run_->handed)
+            characterTaken();
+        else if (run_->pacing == Pacing::Whole)
+            view_.progress(accepted(), run_->message.size());
+    });
+}
+
+void Transfers::timerExpired() {
+    if (!run_)
+        return;
+    guarded([this] {
+        switch (run_->phase) {
+        case Phase::Sending:
+            if (accepted() == run_->handed)
+                characterTaken();
+            else
+                timedOut(accepted() - std::min(port_.lineQueue(), accepted()));
+            break;
+        case Phase::Pausing:
+            nextOrDrain();
+            break;
+        case Phase::Draining:
+            lookAtDrain();
+            break;
+        }
+    });
+}
+
+void Transfers::writeFailed(const std::string& message) {
+    if (!run_)
+        return;
+    port_.stopTimer();
+    fail(message);
+}
+
+void Transfers::lost(const std::string& message) {
+    if (!run_) {
+        view_.portLost();
+        return;
+    }
+    port_.stopTimer();
+    end();
+    view_.portLost();
+    view_.showError(message);
+}
+
+void Transfers::timedOut(std::size_t sent) {
+    const std::string text =
+        "Sending on port " + port_.port() + " timed out: " + countText(sent, run_->message.size());
+    port_.discardOutput();
+    fail(text);
+}
+
+void Transfers::fail(const std::string& message) {
+    if (run_)
+        end();
+    view_.showError(message);
+}
+
+void Transfers::finish() {
+    std::function<void()> done = std::move(run_->done);
+    port_.stopTimer();
+    end();
+    if (done)
+        done();
+}
+
+void Transfers::end() {
+    run_.reset();
+    view_.sendingEnded();
+}
+
+void Transfers::stop() {
+    if (!run_)
+        return;
+    const std::size_t taken = accepted();
+    const std::size_t sent = taken - std::min(port_.lineQueue(), taken);
+    const std::size_t total = run_->message.size();
+    port_.stopTimer();
+    port_.discardOutput();
+    end();
+    // Shown once the hourglass is gone and the window is the user's again.
+    view_.showMessage("Transfer stopped: " + countText(sent, total));
+}
+
+void Transfers::abandon() {
+    if (!run_)
+        return;
+    port_.stopTimer();
+    port_.discardOutput();
+    end();
+}
+
+void Transfers::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        if (run_) {
+            port_.stopTimer();
+            port_.discardOutput();
+        }
+        fail(error.what());
+    }
 }
 
 } // namespace dm

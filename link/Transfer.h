@@ -3,6 +3,7 @@
 #include "link/SerialPort.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,41 +17,74 @@ public:
 
     // A plain message box with an OK button.
     virtual void showMessage(const std::string& text) = 0;
+    // The application's error box, for an error that ended a running transfer
+    // after the handler that started it had returned.
+    virtual void showError(const std::string& text) = 0;
     // The transmit queue edit, which shows the message length.
     virtual void setOutBuff(std::size_t length) = 0;
     // The character delay edit, read when the LCD write needs it.
     virtual std::string chrDelayText() = 0;
 
-    // Sending starts and ends; ends also on every error. The window holds
-    // off other port work in between and shows the hourglass if asked.
+    // Sending starts and ends; ends also on every error, before its message.
+    // The window holds off other port work in between and shows the
+    // hourglass if asked.
     virtual void sendingStarted(bool hourglass) = 0;
     virtual void sendingEnded() = 0;
-    // Called after each character: the window processes its events and
-    // shows the progress. False asks the transfer to stop.
-    virtual bool progress(std::size_t sent, std::size_t total) = 0;
-    // The pause after a character of an LCD write.
-    virtual void pause(int milliseconds) = 0;
+    // Called as characters leave: sent of total.
+    virtual void progress(std::size_t sent, std::size_t total) = 0;
+    // The device went away and the port closed, in a transfer or not.
+    virtual void portLost() = 0;
 };
 
-// The three transfers to the controller. The frame is built first, so a bad
-// number is reported before anything else is looked at.
-class Transfers {
+// The three transfers to the controller. Each starts in the handler that asks
+// for it and then runs on the port's events: one character at a time (the
+// LCD write pausing after each), until the line has sent the whole message.
+// The frame is built first, so a bad number is reported before anything else
+// is looked at.
+class Transfers final : private PortEvents {
 public:
     using FrameBuilder = std::function<std::string()>;
+    // A monotonic clock in milliseconds.
+    using Clock = std::function<std::int64_t()>;
 
-    Transfers(SerialPort& port, TransferView& view) : port_(port), view_(view) {}
+    // How often the drain of the line's queue is looked at.
+    static constexpr int drainPollMilliseconds = 20;
 
-    bool running() const { return running_; }
+    // The port must outlive the transfers.
+    Transfers(SerialPort& port, TransferView& view, Clock clock = {});
+    ~Transfers() override;
+    Transfers(const Transfers&) = delete;
+    Transfers& operator=(const Transfers&) = delete;
+
+    bool running() const { return run_.has_value(); }
 
     void writeLcd(const FrameBuilder& buildFrame, const std::string& hexStreamPath);
-    // logEntry runs only once every character has been sent.
+    // logEntry runs once the line has sent every character; it may throw.
     void writeEeprom(const FrameBuilder& buildFrame, const std::string& hexStreamPath,
-                     const std::function<void()>& logEntry);
+                     std::function<void()> logEntry);
     // sizeIsSet reads X and then Y and tells whether both are non-zero.
     void eepromToLcd(const std::function<bool()>& sizeIsSet, const FrameBuilder& buildFrame);
 
+    // The user stops the transfer: what is queued is dropped, no entry is
+    // logged, and the message tells how far it got.
+    void stop();
+    // The window goes away: as stop(), without a message.
+    void abandon();
+
 private:
     enum class Pacing { EachCharacter, Whole };
+    enum class Phase { Sending, Pausing, Draining };
+
+    struct Run {
+        std::string message;
+        Pacing pacing = Pacing::EachCharacter;
+        int delay = 0;
+        std::function<void()> done;
+        Phase phase = Phase::Sending;
+        std::size_t handed = 0;    // characters given to the port
+        std::size_t lastLeft = 0;  // still queued at the last look while draining
+        std::int64_t lastMove = 0; // when the queues last shrank
+    };
 
     bool portReady();
     // Frame, port and file checks, then the frame with the file's first line;
@@ -58,12 +92,33 @@ private:
     std::optional<std::string> pictureMessage(const FrameBuilder& buildFrame,
                                               const std::string& hexStreamPath);
     void resizeAndReopen(std::size_t length);
-    // True when every character went out; false when the user stopped it.
-    bool send(const std::string& message, Pacing pacing, int delay, bool hourglass);
+    void refuseIfRunning() const;
+    void start(std::string message, Pacing pacing, int delay, bool hourglass,
+               std::function<void()> done);
+
+    // PortEvents
+    void written() override;
+    void timerExpired() override;
+    void writeFailed(const std::string& message) override;
+    void lost(const std::string& message) override;
+
+    std::size_t accepted() const;
+    void sendNext();
+    void characterTaken();
+    void nextOrDrain();
+    void lookAtDrain();
+    // Ends the run, then shows the error. Safe from any event.
+    void fail(const std::string& message);
+    void timedOut(std::size_t sent);
+    void finish();
+    void end();
+    // Runs one step of an event; an error ends the transfer and is shown.
+    void guarded(const std::function<void()>& step);
 
     SerialPort& port_;
     TransferView& view_;
-    bool running_ = false;
+    Clock clock_;
+    std::optional<Run> run_;
 };
 
 // The first line of a text file, without its line break; empty for an empty file.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <termios.h>
 
 namespace {
 
 using dm::test::Controller;
+using dm::test::processEventsUntil;
 
 class Lamps final : public dm::PortLamps {
 public:
@@ -25,6 +27,17 @@ public:
     }
 };
 
+class Events final : public dm::PortEvents {
+public:
+    int writes = 0;
+    std::vector<std::string> failures;
+    std::vector<std::string> losses;
+    void written() override { ++writes; }
+    void timerExpired() override {}
+    void writeFailed(const std::string& message) override { failures.push_back(message); }
+    void lost(const std::string& message) override { losses.push_back(message); }
+};
+
 class PortPtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,10 +45,29 @@ protected:
         dm::LineSettings settings = port.lineSettings();
         settings.port = controller.path();
         port.applyLineSettings(settings);
+        port.setEvents(&events);
+    }
+    void TearDown() override { port.setEvents(nullptr); }
+
+    // Sends and waits until the system has taken everything.
+    bool sendAll(const std::string& text, int milliseconds = 2000) {
+        port.send(text);
+        return processEventsUntil([&] { return port.portQueue() == 0; }, milliseconds);
+    }
+
+    // The line as the far end of the pseudo-terminal sees it.
+    termios terminalSettings() const {
+        termios tio{};
+        const int terminal = ::open(controller.path().c_str(), O_RDWR | O_NOCTTY);
+        EXPECT_GE(terminal, 0);
+        ::tcgetattr(terminal, &tio);
+        ::close(terminal);
+        return tio;
     }
 
     Controller controller;
     Lamps lamps;
+    Events events;
     dm::QtSerialPort port{&lamps};
 };
 
@@ -76,7 +108,7 @@ TEST(PortOpen, FailureNamesThePortAndTheReason) {
     EXPECT_FALSE(port.connected());
 }
 
-TEST_F(PortPtyTest, OpenWriteCloseDriveTheLampsAndBytesArriveExactly) {
+TEST_F(PortPtyTest, OpenSendCloseDriveTheLampsAndBytesArriveExactly) {
     port.open();
     EXPECT_TRUE(port.connected());
     EXPECT_TRUE(lamps.connection);
@@ -84,32 +116,28 @@ TEST_F(PortPtyTest, OpenWriteCloseDriveTheLampsAndBytesArriveExactly) {
     EXPECT_TRUE(port.connected());
 
     const std::string bytes = std::string("@04000008008]") + '\0' + "\xff\n\r" + "0A";
-    EXPECT_EQ(port.write(bytes), bytes.size());
-    EXPECT_EQ(port.write("1"), 1u);
+    port.send(bytes);
+    port.send("1");
     EXPECT_TRUE(lamps.send);
-    EXPECT_EQ(lamps.sendChanges, 1) << "the sending lamp flickers between writes";
+    EXPECT_TRUE(
+        processEventsUntil([&] { return events.writes > 0 && port.portQueue() == 0; }, 2000));
     EXPECT_EQ(controller.waitFor(bytes.size() + 1, 2000), bytes + "1");
-    for (int i = 0; i < 100 && lamps.send; ++i) {
-        QCoreApplication::processEvents();
-        controller.settle(5);
-    }
-    EXPECT_FALSE(lamps.send) << "the sending lamp stayed lit on an idle line";
+    EXPECT_EQ(lamps.sendChanges, 1) << "the sending lamp flickers between writes";
+    EXPECT_TRUE(processEventsUntil([&] { return !lamps.send; }, 1000))
+        << "the sending lamp stayed lit on an idle line";
 
     port.close();
     port.close();
     EXPECT_FALSE(port.connected());
     EXPECT_FALSE(lamps.connection);
-    EXPECT_THROW(port.write("x"), dm::Error);
+    EXPECT_THROW(port.send("x"), dm::Error);
+    EXPECT_EQ(port.portQueue(), 0u);
+    EXPECT_EQ(port.lineQueue(), 0u);
 }
 
 TEST_F(PortPtyTest, OnlyXonResumesAfterXoff) {
-    port.setWriteTotalMultiplier(0);
     port.open();
-    int terminal = ::open(controller.path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios tio{};
-    ::tcgetattr(terminal, &tio);
-    ::close(terminal);
+    const termios tio = terminalSettings();
     EXPECT_TRUE(tio.c_iflag & IXON);
     EXPECT_TRUE(tio.c_iflag & IXOFF);
     EXPECT_FALSE(tio.c_iflag & IXANY) << "any character would restart the output";
@@ -119,23 +147,36 @@ TEST_F(PortPtyTest, OnlyXonResumesAfterXoff) {
     controller.sendXoff();
     controller.send("A"); // neither a plain character...
     controller.settle(50);
-    EXPECT_EQ(port.write("1"), 0u) << "XOFF did not hold the output";
+    EXPECT_FALSE(sendAll("1", 200)) << "XOFF did not hold the output";
+    EXPECT_EQ(controller.settle(50), "");
     controller.sendXon(); // ...but XON restarts it
-    controller.settle(50);
-    EXPECT_EQ(port.write("2"), 1u);
-    EXPECT_EQ(controller.waitFor(1, 1000), "2") << "the timed-out character was not dropped";
+    EXPECT_TRUE(processEventsUntil([&] { return controller.received() == "1"; }, 1000));
 }
 
 TEST_F(PortPtyTest, ReopeningRestartsAnOutputStoppedInAnEarlierSession) {
-    port.setWriteTotalMultiplier(0);
     port.open();
     controller.sendXoff();
     controller.settle(50);
-    EXPECT_EQ(port.write("x"), 0u);
+    EXPECT_FALSE(sendAll("x", 200));
+    port.discardOutput();
+    EXPECT_EQ(port.portQueue(), 0u);
     port.close();
     port.open();
-    EXPECT_EQ(port.write("y"), 1u);
+    EXPECT_TRUE(sendAll("y"));
     EXPECT_EQ(controller.waitFor(1, 1000), "y");
+}
+
+// What the system has taken still reaches a controller that reads it only
+// after the port was closed, and after a reopen.
+TEST_F(PortPtyTest, ClosingAndReopeningKeepWhatTheSystemHasTaken) {
+    port.open();
+    controller.setReading(false);
+    const std::string bytes(8205, 'C');
+    EXPECT_TRUE(sendAll(bytes));
+    port.close();
+    port.open();
+    controller.setReading(true);
+    EXPECT_EQ(controller.waitFor(bytes.size(), 2000).size(), bytes.size());
 }
 
 TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
@@ -147,9 +188,67 @@ TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
     port.applyLineSettings(settings);
     EXPECT_TRUE(port.connected());
     EXPECT_EQ(port.port(), other.path());
-    EXPECT_EQ(port.write("z"), 1u);
+    EXPECT_TRUE(sendAll("z"));
     EXPECT_EQ(other.waitFor(1, 1000), "z");
     EXPECT_EQ(controller.settle(50), "");
+}
+
+// A pseudo-terminal has no parity and only 8 data bits. Refused on an open
+// port, every setting goes back to what the line had, the line included.
+TEST_F(PortPtyTest, RefusedSettingOnAnOpenPortPutsAllSettingsBack) {
+    port.open();
+    const dm::LineSettings before = port.lineSettings();
+    const termios lineBefore = terminalSettings();
+    std::size_t sent = 0;
+    struct Case {
+        const char* name;
+        std::function<void(dm::LineSettings&)> change;
+        std::string step;
+    };
+    const std::vector<Case> cases{
+        {"data bits", [](dm::LineSettings& s) { s.dataBits = dm::DataBits::Seven; }, "7 data bits"},
+        {"parity", [](dm::LineSettings& s) { s.parity = dm::Parity::Even; }, "parity to Even"},
+        {"another device that is not there",
+         [](dm::LineSettings& s) { s.port = "/dev/dotmason-no-such-port"; },
+         "/dev/dotmason-no-such-port"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm::LineSettings wanted = before;
+        wanted.baudRate = 9600;
+        wanted.stopBits = dm::StopBits::Two;
+        wanted.flowControl = dm::FlowControl::None;
+        c.change(wanted);
+        try {
+            port.applyLineSettings(wanted);
+            ADD_FAILURE() << "the setting was taken";
+        } catch (const dm::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.step), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(port.lineSettings(), before);
+        EXPECT_TRUE(port.connected());
+        const termios line = terminalSettings();
+        EXPECT_EQ(::cfgetospeed(&line), ::cfgetospeed(&lineBefore));
+        EXPECT_EQ(line.c_cflag & CSTOPB, lineBefore.c_cflag & CSTOPB);
+        EXPECT_EQ(line.c_iflag & (IXON | IXOFF), lineBefore.c_iflag & (IXON | IXOFF));
+        EXPECT_TRUE(sendAll("k"));
+        ++sent;
+        EXPECT_EQ(controller.waitFor(sent, 1000), std::string(sent, 'k'));
+    }
+}
+
+TEST_F(PortPtyTest, VanishedControllerClosesThePortAndSaysSo) {
+    port.open();
+    EXPECT_TRUE(sendAll("ab"));
+    controller.vanish();
+    port.send("cd");
+    EXPECT_TRUE(processEventsUntil([&] { return !events.losses.empty(); }, 2000));
+    EXPECT_EQ(events.losses, std::vector<std::string>{"Cannot write to port " + controller.path() +
+                                                      ": the device was disconnected"});
+    EXPECT_TRUE(events.failures.empty());
+    EXPECT_FALSE(port.connected());
+    EXPECT_FALSE(lamps.connection);
+    EXPECT_FALSE(lamps.send);
 }
 
 TEST_F(PortPtyTest, RefusedSettingNamesTheStepAndLeavesThePortClosed) {

@@ -13,23 +13,26 @@
 namespace {
 
 using dm::test::Controller;
+using dm::test::processEventsUntil;
 
 class QuietView final : public dm::TransferView {
 public:
     std::function<void(std::size_t)> onProgress;
     std::vector<std::string> messages;
+    std::vector<std::string> errors;
+    int portsLost = 0;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showError(const std::string& text) override { errors.push_back(text); }
     void setOutBuff(std::size_t) override {}
     std::string chrDelayText() override { return "0"; }
     void sendingStarted(bool) override {}
     void sendingEnded() override {}
-    bool progress(std::size_t sent, std::size_t) override {
+    void progress(std::size_t sent, std::size_t) override {
         if (onProgress)
             onProgress(sent);
-        return true;
     }
-    void pause(int) override {}
+    void portLost() override { ++portsLost; }
 };
 
 // An EEPROM write of a 256 x 128 picture: 13 frame characters and 8192 digits.
@@ -47,12 +50,16 @@ protected:
         for (int i = 0; i < 4096; ++i)
             data += "0123456789ABCDEF"[i % 16], data += "FEDCBA9876543210"[i % 16];
         std::ofstream(hexPath, std::ios::binary) << data << "\r\n";
+        message = "@24000001000]" + data;
     }
     void TearDown() override { std::filesystem::remove(hexPath); }
 
-    void writeEeprom() {
+    // Starts the write and runs the event loop until it has ended.
+    void writeEeprom(int milliseconds = 10000) {
         transfers.writeEeprom([] { return std::string("@24000001000]"); }, hexPath,
                               [this] { ++logEntries; });
+        EXPECT_TRUE(processEventsUntil([&] { return !transfers.running(); }, milliseconds))
+            << "the transfer did not end";
     }
 
     Controller controller;
@@ -61,6 +68,7 @@ protected:
     dm::Transfers transfers{port, view};
     std::string hexPath;
     std::string data;
+    std::string message;
     int logEntries = 0;
 };
 
@@ -78,10 +86,10 @@ TEST_F(TransferPtyTest, XoffPausesXonResumesAndNothingIsLost) {
     };
     writeEeprom();
     releaser.join();
-    const std::string message = "@24000001000]" + data;
     EXPECT_LT(arrivedWhileHeld, message.size()) << "XOFF did not hold the line";
     EXPECT_EQ(controller.waitFor(message.size(), 5000), message);
     EXPECT_EQ(logEntries, 1);
+    EXPECT_TRUE(view.errors.empty());
 }
 
 TEST_F(TransferPtyTest, XoffHeldPastTheTimeOutStopsWithTheCountAndNoLog) {
@@ -90,19 +98,39 @@ TEST_F(TransferPtyTest, XoffHeldPastTheTimeOutStopsWithTheCountAndNoLog) {
         if (sent == 50)
             controller.sendXoff();
     };
-    std::string error;
-    try {
-        writeEeprom();
-    } catch (const dm::Error& e) {
-        error = e.what();
-    }
+    writeEeprom();
     EXPECT_EQ(logEntries, 0);
     const std::string arrived = controller.settle(100);
-    const std::string expected = std::to_string(arrived.size()) + " of " +
-                                 std::to_string(13 + data.size()) + " characters sent";
-    EXPECT_NE(error.find(expected), std::string::npos) << error << " / arrived " << arrived.size();
-    EXPECT_EQ(arrived, ("@24000001000]" + data).substr(0, arrived.size()));
-    EXPECT_FALSE(transfers.running());
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0], "Sending on port " + controller.path() +
+                                  " timed out: " + std::to_string(arrived.size()) + " of " +
+                                  std::to_string(message.size()) + " characters sent");
+    EXPECT_EQ(arrived, message.substr(0, arrived.size()));
+}
+
+// A controller busy elsewhere reads nothing for a while: what the system has
+// taken is its to read later, through a close of the port and a reopen.
+TEST_F(TransferPtyTest, SilentControllerGetsTheWholeWriteAfterTheCloseAndAReopen) {
+    controller.setReading(false);
+    writeEeprom();
+    EXPECT_EQ(logEntries, 1);
+    port.close();
+    port.open();
+    controller.setReading(true);
+    EXPECT_EQ(controller.waitFor(message.size(), 5000), message);
+}
+
+TEST_F(TransferPtyTest, ControllerGoneMidTransferEndsItWithTheClosedPort) {
+    view.onProgress = [&](std::size_t sent) {
+        if (sent == 300)
+            controller.vanish();
+    };
+    writeEeprom();
+    EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot write to port " + controller.path() +
+                                                    ": the device was disconnected"});
+    EXPECT_EQ(view.portsLost, 1);
+    EXPECT_FALSE(port.connected());
+    EXPECT_EQ(logEntries, 0);
 }
 
 } // namespace

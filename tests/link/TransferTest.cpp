@@ -4,26 +4,37 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using dm::Transfers;
 
-// A port that records what the transfers do with it.
+// A port whose line the test runs by hand. Characters sent wait in the port's
+// queue until the system takes them (up to takeLimit in all); taken ones wait
+// in the line's queue until the line sends them, one every msPerChar
+// milliseconds of the fake clock (at once when it is negative, never when 0).
 class FakePort final : public dm::SerialPort {
 public:
     bool open_ = false;
-    std::string sent;
+    bool failOpen = false;
+    std::size_t takeLimit = std::string::npos;
+    int msPerChar = -1;
+    std::string portQ, lineQ, sent;
+    std::size_t taken = 0;
     std::vector<std::string> writes;
     std::vector<std::string> calls;
-    // A write starting at this offset of the message times out.
-    std::size_t timeOutAt = std::string::npos;
-    bool failOpen = false;
+    std::vector<int> timers; // every start, in order
+    std::optional<int> timer;
+    std::int64_t now = 0;
+    dm::PortEvents* events = nullptr;
+    int discards = 0;
 
     bool connected() const override { return open_; }
     void open() override {
@@ -40,53 +51,104 @@ public:
     void setOutputSize(int size) override { calls.push_back("queue " + std::to_string(size)); }
     void setReadTotalMultiplier(int) override {}
     void setWriteTotalMultiplier(int) override {}
-    std::size_t write(std::string_view text) override {
-        writes.emplace_back(text);
-        const std::size_t room = timeOutAt == std::string::npos ? text.size()
-                                 : timeOutAt > sent.size()      ? timeOutAt - sent.size()
-                                                                : 0;
-        const std::size_t n = std::min(room, text.size());
-        sent.append(text.substr(0, n));
-        return n;
+    int writeTimeout(std::size_t characters) const override {
+        return 100 * static_cast<int>(characters) + 1000;
     }
+    void setEvents(dm::PortEvents* e) override { events = e; }
+    void send(std::string_view text) override {
+        if (!open_)
+            throw dm::Error("Cannot write to port COM1: the port is not open");
+        writes.emplace_back(text);
+        portQ.append(text);
+    }
+    std::size_t portQueue() const override { return portQ.size(); }
+    std::size_t lineQueue() const override { return lineQ.size(); }
+    void discardOutput() override {
+        ++discards;
+        portQ.clear();
+        lineQ.clear();
+    }
+    void startTimer(int milliseconds) override {
+        timers.push_back(milliseconds);
+        timer = milliseconds;
+    }
+    void stopTimer() override { timer.reset(); }
     dm::LineSettings lineSettings() const override { return {}; }
     void applyLineSettings(const dm::LineSettings&) override {}
     void storeSettings() override {}
     void loadSettings() override {}
     std::string port() const override { return "COM1"; }
+
+    // One event of the event loop: the system takes queued characters, or
+    // else the timer runs out. False when nothing is left to happen.
+    bool step() {
+        const std::size_t room = takeLimit == std::string::npos ? portQ.size() : takeLimit - taken;
+        if (const std::size_t n = std::min(room, portQ.size()); n > 0) {
+            (msPerChar < 0 ? sent : lineQ) += portQ.substr(0, n);
+            portQ.erase(0, n);
+            taken += n;
+            events->written();
+            return true;
+        }
+        if (!timer)
+            return false;
+        const int milliseconds = *timer;
+        timer.reset();
+        now += milliseconds;
+        lineTime_ = lineQ.empty() ? 0 : lineTime_ + milliseconds;
+        if (msPerChar > 0) {
+            const std::size_t moved = std::min(lineQ.size(), lineTime_ / msPerChar);
+            lineTime_ -= moved * static_cast<std::size_t>(msPerChar);
+            sent += lineQ.substr(0, moved);
+            lineQ.erase(0, moved);
+        }
+        events->timerExpired();
+        return true;
+    }
+    // Runs the loop until the transfer has ended or until is true.
+    void run(const Transfers& transfers, const std::function<bool()>& until = {}) {
+        for (int i = 0; i < 1'000'000 && transfers.running() && !(until && until()); ++i)
+            if (!step())
+                break;
+    }
+
+private:
+    std::size_t lineTime_ = 0;
 };
 
 class FakeView final : public dm::TransferView {
 public:
     std::vector<std::string> messages;
-    std::vector<int> pauses;
+    std::vector<std::string> errors;
     std::string outBuff = "8096";
     std::string chrDelay = "1";
     bool busy = false;
     bool hourglass = false;
-    std::size_t stopAfter = std::string::npos;
-    std::function<void(std::size_t)> onProgress;
+    int portsLost = 0;
+    std::vector<std::size_t> progressed;
 
     void showMessage(const std::string& text) override {
         EXPECT_FALSE(busy) << "message box under the hourglass: " << text;
         messages.push_back(text);
     }
+    void showError(const std::string& text) override {
+        EXPECT_FALSE(busy) << "error box under the hourglass: " << text;
+        errors.push_back(text);
+    }
     void setOutBuff(std::size_t length) override { outBuff = std::to_string(length); }
     std::string chrDelayText() override { return chrDelay; }
     void sendingStarted(bool withHourglass) override {
+        EXPECT_FALSE(busy);
         busy = true;
         hourglass = withHourglass;
     }
     void sendingEnded() override {
+        EXPECT_TRUE(busy);
         busy = false;
         hourglass = false;
     }
-    bool progress(std::size_t sent, std::size_t) override {
-        if (onProgress)
-            onProgress(sent);
-        return sent < stopAfter;
-    }
-    void pause(int milliseconds) override { pauses.push_back(milliseconds); }
+    void progress(std::size_t sent, std::size_t) override { progressed.push_back(sent); }
+    void portLost() override { ++portsLost; }
 };
 
 class TransferTest : public ::testing::Test {
@@ -103,10 +165,15 @@ public:
     void writeHexFile(const std::string& content) {
         std::ofstream(hexPath, std::ios::binary) << content;
     }
+    void writeEeprom() { transfers.writeEeprom(frame("@2]"), hexPath, logEntry); }
+
+    static Transfers::FrameBuilder frame(const std::string& text) {
+        return [text] { return text; };
+    }
 
     FakePort port;
     FakeView view;
-    Transfers transfers{port, view};
+    Transfers transfers{port, view, [this] { return port.now; }};
     std::string hexPath;
     int logEntries = 0;
     std::function<void()> logEntry = [this] { ++logEntries; };
@@ -115,66 +182,101 @@ private:
     std::filesystem::path dir_;
 };
 
-Transfers::FrameBuilder frame(const std::string& text) {
-    return [text] { return text; };
-}
+// A port, a window and the transfers between them, for one case of a table.
+struct Rig {
+    FakePort port;
+    FakeView view;
+    Transfers transfers{port, view, [this] { return port.now; }};
+    int entries = 0;
+
+    Rig() { port.open_ = true; }
+    // Sends "@2]" and the hex stream; the entry counts in entries.
+    void writeEeprom(const std::string& hexPath) {
+        transfers.writeEeprom(TransferTest::frame("@2]"), hexPath, [this] { ++entries; });
+    }
+};
 
 Transfers::FrameBuilder badNumber() {
     return []() -> std::string { throw dm::Error("'abc' is not a valid integer value"); };
 }
 
-TEST_F(TransferTest, LcdWriteSendsFrameAndFirstLineOneCharacterAtATimeOnAReopenedPort) {
-    port.open_ = true;
-    writeHexFile("0A0B0C\r\nFFFF\r\n");
-    transfers.writeLcd(frame("@04000008008]"), hexPath);
+TEST_F(TransferTest, LcdWriteSendsOneCharacterAtATimeAndPausesAfterEach) {
+    struct Case {
+        std::string chrDelay;
+        std::vector<int> timers; // as started; time-outs are 1100
+    };
+    std::vector<int> withPauses;
+    for (int i = 0; i < 7; ++i)
+        withPauses.insert(withPauses.end(), {1100, 3});
+    for (const Case& c : {Case{"3", withPauses}, Case{"0", std::vector<int>(7, 1100)}}) {
+        SCOPED_TRACE("delay " + c.chrDelay);
+        Rig r;
+        r.view.chrDelay = c.chrDelay;
+        writeHexFile("0A0B\r\nFFFF\r\n");
+        r.transfers.writeLcd(frame("@0]"), hexPath);
+        EXPECT_TRUE(r.view.busy);
+        EXPECT_TRUE(r.view.hourglass);
+        r.port.run(r.transfers);
 
-    EXPECT_EQ(port.sent, "@04000008008]0A0B0C");
-    EXPECT_EQ(port.writes.size(), port.sent.size());
-    EXPECT_EQ(view.outBuff, "19");
-    EXPECT_EQ(port.calls, (std::vector<std::string>{"close", "queue 19", "open"}));
-    // One pause after each character, the last included.
-    EXPECT_EQ(view.pauses, std::vector<int>(19, 1));
-    EXPECT_TRUE(view.messages.empty());
-    EXPECT_FALSE(view.busy);
+        EXPECT_EQ(r.port.sent, "@0]0A0B");
+        EXPECT_EQ(r.port.writes.size(), 7u) << "not one write per character";
+        EXPECT_EQ(r.view.outBuff, "7");
+        EXPECT_EQ(r.port.calls, (std::vector<std::string>{"close", "queue 7", "open"}));
+        EXPECT_EQ(r.port.timers, c.timers);
+        EXPECT_EQ(r.view.progressed, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_TRUE(r.view.messages.empty());
+        EXPECT_TRUE(r.view.errors.empty());
+        EXPECT_FALSE(r.view.busy);
+        EXPECT_FALSE(r.transfers.running());
+    }
 }
 
-TEST_F(TransferTest, ZeroDelayGivesNoPause) {
+TEST_F(TransferTest, EepromWriteIsLoggedOnlyOnceTheLineHasSentTheLastCharacter) {
     port.open_ = true;
-    writeHexFile("0A0B");
-    view.chrDelay = "0";
-    transfers.writeLcd(frame("@0]"), hexPath);
-    EXPECT_EQ(port.sent, "@0]0A0B");
-    EXPECT_TRUE(view.pauses.empty());
-}
-
-TEST_F(TransferTest, EepromWriteSendsWithoutPausesAndThenLogs) {
-    port.open_ = true;
+    port.msPerChar = 50; // a slow line: the characters pile up in its queue
     writeHexFile("0102\n");
-    transfers.writeEeprom(frame("@24000000400]"), hexPath, logEntry);
-    EXPECT_EQ(port.sent, "@24000000400]0102");
-    EXPECT_EQ(port.writes.size(), 17u);
-    EXPECT_EQ(view.outBuff, "17");
-    EXPECT_TRUE(view.pauses.empty());
+    writeEeprom();
+    port.run(transfers, [&] { return port.writes.size() == 7 && port.portQ.empty(); });
+    EXPECT_EQ(port.writes.size(), 7u);
+    EXPECT_EQ(port.sent, "");
+    EXPECT_EQ(port.lineQ, "@2]0102");
+    EXPECT_EQ(std::count(port.timers.begin(), port.timers.end(), 1100), 7)
+        << "an EEPROM write paused";
+
+    port.run(transfers, [&] { return port.sent.size() == 6; });
+    EXPECT_TRUE(transfers.running());
+    EXPECT_EQ(logEntries, 0) << "logged while a character was still queued";
+    EXPECT_TRUE(view.busy);
+
+    port.run(transfers);
+    EXPECT_EQ(port.sent, "@2]0102");
     EXPECT_EQ(logEntries, 1);
+    EXPECT_EQ(view.outBuff, "7");
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(port.discards, 0);
 }
 
 TEST_F(TransferTest, EmptyHexStreamSendsTheFrameAloneAndStillLogs) {
     port.open_ = true;
     writeHexFile("");
     transfers.writeEeprom(frame("@24000000000]"), hexPath, logEntry);
+    port.run(transfers);
     EXPECT_EQ(port.sent, "@24000000000]");
     EXPECT_EQ(logEntries, 1);
 }
 
 TEST_F(TransferTest, EepromToLcdSendsTheFrameInOneWriteWithoutHourglass) {
     port.open_ = true;
-    bool hourglassSeen = true;
-    view.onProgress = [&](std::size_t) { hourglassSeen = view.hourglass; };
     transfers.eepromToLcd([] { return true; }, frame("@34000008040]"));
+    EXPECT_TRUE(view.busy);
+    EXPECT_FALSE(view.hourglass);
+    EXPECT_EQ(port.timers, std::vector<int>{100 * 13 + 1000});
+    port.run(transfers);
     EXPECT_EQ(port.writes, (std::vector<std::string>{"@34000008040]"}));
+    EXPECT_EQ(port.sent, "@34000008040]");
     EXPECT_EQ(view.outBuff, "13");
     EXPECT_EQ(port.calls, (std::vector<std::string>{"close", "queue 13", "open"}));
-    EXPECT_FALSE(hourglassSeen);
+    EXPECT_FALSE(view.busy);
 }
 
 // Each check stops the transfer before anything reaches the port, and the
@@ -240,45 +342,159 @@ TEST_F(TransferTest, ChecksComeInOrderAndStopBeforeSending) {
         EXPECT_EQ(caseView.outBuff, c.outBuffAfter);
         EXPECT_TRUE(casePort.calls.empty()) << "the port was touched";
         EXPECT_TRUE(casePort.writes.empty());
+        EXPECT_FALSE(caseTransfers.running());
         EXPECT_EQ(logEntries, 0);
     }
 }
 
-TEST_F(TransferTest, TimedOutWriteStopsWithTheCountAndWritesNoLog) {
-    port.open_ = true;
+// A character the system does not take within its write time-out ends the
+// transfer; so does a line whose queue stands still for a second longer
+// than that. A queue that keeps moving, however slowly, does not.
+TEST_F(TransferTest, TimeOutsEndTheTransferWithWhatWasSentAndNoLog) {
+    struct Case {
+        const char* name;
+        std::size_t takeLimit;
+        int msPerChar;
+        std::string error; // empty for a write that ends well
+        std::int64_t lasts;
+    };
+    const std::vector<Case> cases{
+        {"character not taken", 7, -1, "Sending on port COM1 timed out: 7 of 23 characters sent",
+         1100},
+        {"line stands still", std::string::npos, 0,
+         "Sending on port COM1 timed out: 0 of 23 characters sent", 2100},
+        {"slow line", std::string::npos, 200, "", 23 * 200},
+    };
     writeHexFile("00112233445566778899");
-    port.timeOutAt = 7;
-    try {
-        transfers.writeEeprom(frame("@2]"), hexPath, logEntry);
-        FAIL() << "a timed-out write went unnoticed";
-    } catch (const dm::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("7 of 23 characters sent"), std::string::npos)
-            << error.what();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.port.takeLimit = c.takeLimit;
+        r.port.msPerChar = c.msPerChar;
+        r.writeEeprom(hexPath);
+        r.port.run(r.transfers);
+
+        EXPECT_FALSE(r.transfers.running());
+        EXPECT_FALSE(r.view.busy) << "the hourglass stayed on";
+        EXPECT_GE(r.port.now, c.lasts) << "gave up too soon";
+        EXPECT_LT(r.port.now, c.lasts + 100) << "went on too long";
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.view.errors.empty());
+            EXPECT_EQ(r.entries, 1);
+            EXPECT_EQ(r.port.sent.size(), 23u);
+            continue;
+        }
+        EXPECT_EQ(r.view.errors, std::vector<std::string>{c.error});
+        EXPECT_EQ(r.entries, 0);
+        EXPECT_EQ(r.port.discards, 1) << "what was queued was not dropped";
+        EXPECT_TRUE(r.port.portQ.empty() && r.port.lineQ.empty());
+        EXPECT_EQ(r.port.writes.size(), c.takeLimit == std::string::npos ? 23 : c.takeLimit + 1)
+            << "the transfer went on after the time-out";
     }
-    EXPECT_EQ(port.sent, "@2]0011");
-    EXPECT_EQ(port.writes.size(), 8u) << "the transfer went on after the time-out";
-    EXPECT_EQ(logEntries, 0);
-    EXPECT_FALSE(view.busy) << "the hourglass stayed on after the error";
-    EXPECT_FALSE(transfers.running());
 }
 
 TEST_F(TransferTest, TimedOutWholeWriteIsAnError) {
     port.open_ = true;
-    port.timeOutAt = 4;
-    EXPECT_THROW(transfers.eepromToLcd([] { return true; }, frame("@34000008040]")), dm::Error);
+    port.takeLimit = 4;
+    transfers.eepromToLcd([] { return true; }, frame("@34000008040]"));
+    port.run(transfers);
+    EXPECT_EQ(view.errors,
+              std::vector<std::string>{"Sending on port COM1 timed out: 4 of 13 characters sent"});
+    EXPECT_EQ(port.now, 100 * 13 + 1000);
     EXPECT_FALSE(view.busy);
 }
 
+// Escape stops at once, whether characters are still being handed over or
+// the line is draining its queue: the queues are dropped and nothing logged.
 TEST_F(TransferTest, StoppedByTheUserShowsHowFarItGotAndWritesNoLog) {
-    port.open_ = true;
+    struct Case {
+        const char* name;
+        int msPerChar;
+        std::size_t stopAt; // characters on the line
+        bool allHanded;     // stop once every character is in a queue
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"while sending", -1, 5, false, "Transfer stopped: 5 of 23 characters sent"},
+        {"while draining", 100, 3, true, "Transfer stopped: 3 of 23 characters sent"},
+    };
     writeHexFile("00112233445566778899");
-    view.stopAfter = 5;
-    transfers.writeEeprom(frame("@2]"), hexPath, logEntry);
-    EXPECT_EQ(port.sent, "@2]00");
-    ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], "Transfer stopped: 5 of 23 characters sent");
-    EXPECT_EQ(logEntries, 0);
-    EXPECT_FALSE(view.busy);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.port.msPerChar = c.msPerChar;
+        r.writeEeprom(hexPath);
+        r.port.run(r.transfers, [&] {
+            return r.port.sent.size() == c.stopAt && (!c.allHanded || r.port.writes.size() == 23);
+        });
+        ASSERT_TRUE(r.transfers.running());
+        r.transfers.stop();
+        EXPECT_FALSE(r.transfers.running());
+        EXPECT_EQ(r.view.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(r.port.discards, 1);
+        EXPECT_FALSE(r.port.timer) << "a timer outlived the transfer";
+        r.port.run(r.transfers);
+        EXPECT_EQ(r.port.sent.size(), c.stopAt);
+        EXPECT_EQ(r.entries, 0);
+        EXPECT_FALSE(r.view.busy);
+    }
+}
+
+TEST_F(TransferTest, AbandonedOrLostTransferEndsAtOnceWithoutEntry) {
+    struct Case {
+        const char* name;
+        std::function<void(Transfers&, FakePort&)> end;
+        std::vector<std::string> errors;
+        int portsLost;
+    };
+    const std::vector<Case> cases{
+        {"window closes", [](Transfers& t, FakePort&) { t.abandon(); }, {}, 0},
+        {"device gone",
+         [](Transfers&, FakePort& p) {
+             p.open_ = false;
+             p.events->lost("Cannot write to port COM1: the device was disconnected");
+         },
+         {"Cannot write to port COM1: the device was disconnected"},
+         1},
+        {"write fails",
+         [](Transfers&, FakePort& p) {
+             p.events->writeFailed("Cannot write to port COM1: Input/output error");
+         },
+         {"Cannot write to port COM1: Input/output error"},
+         0},
+    };
+    writeHexFile("00112233445566778899");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.writeEeprom(hexPath);
+        r.port.run(r.transfers, [&] { return r.port.sent.size() == 4; });
+        c.end(r.transfers, r.port);
+        EXPECT_FALSE(r.transfers.running());
+        EXPECT_FALSE(r.view.busy);
+        EXPECT_FALSE(r.port.timer);
+        EXPECT_TRUE(r.view.messages.empty());
+        EXPECT_EQ(r.view.errors, c.errors);
+        EXPECT_EQ(r.view.portsLost, c.portsLost);
+        r.port.run(r.transfers);
+        EXPECT_EQ(r.port.sent.size(), 4u);
+        EXPECT_EQ(r.entries, 0);
+    }
+    // A device that goes away while the port is idle still shows as closed.
+    port.events->lost("Cannot write to port COM1: the device was disconnected");
+    EXPECT_EQ(view.portsLost, 1);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(TransferTest, FailedLogEntryIsShownAsAnError) {
+    port.open_ = true;
+    writeHexFile("0A");
+    transfers.writeEeprom(frame("@2]"), hexPath,
+                          [] { throw dm::Error("Cannot write file eeprom.log: Disk full"); });
+    port.run(transfers);
+    EXPECT_EQ(port.sent, "@2]0A");
+    EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot write file eeprom.log: Disk full"});
+    EXPECT_FALSE(transfers.running());
 }
 
 TEST_F(TransferTest, FailedReopenLeavesThePortClosedAndSendsNothing) {
@@ -290,24 +506,19 @@ TEST_F(TransferTest, FailedReopenLeavesThePortClosedAndSendsNothing) {
     EXPECT_TRUE(port.writes.empty());
     EXPECT_EQ(view.outBuff, "5");
     EXPECT_FALSE(transfers.running());
+    EXPECT_FALSE(view.busy);
 }
 
 TEST_F(TransferTest, SecondTransferWhileOneRunsIsRefused) {
     port.open_ = true;
     writeHexFile("0A0B");
-    bool refused = false;
-    view.onProgress = [&](std::size_t sent) {
-        if (sent != 2)
-            return;
-        try {
-            transfers.eepromToLcd([] { return true; }, frame("@3]"));
-        } catch (const dm::Error&) {
-            refused = true;
-        }
-    };
-    transfers.writeEeprom(frame("@2]"), hexPath, logEntry);
-    EXPECT_TRUE(refused);
+    writeEeprom();
+    port.run(transfers, [&] { return port.sent.size() == 2; });
+    EXPECT_THROW(transfers.eepromToLcd([] { return true; }, frame("@3]")), dm::Error);
+    EXPECT_THROW(transfers.writeLcd(frame("@0]"), hexPath), dm::Error);
+    port.run(transfers);
     EXPECT_EQ(port.sent, "@2]0A0B");
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"close", "queue 7", "open"}));
     EXPECT_EQ(logEntries, 1);
 }
 

@@ -3,6 +3,8 @@
 // Header only, so that window tests can use it as well.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
@@ -38,6 +41,12 @@ public:
     void send(const std::string& bytes);
     void sendXoff() { send("\x13"); }
     void sendXon() { send("\x11"); }
+    // A controller that reads nothing leaves the program's characters in the
+    // pseudo-terminal's queue until it reads again.
+    void setReading(bool reading) { reading_ = reading; }
+    // The controller goes away: its end of the pair closes, as when a USB
+    // adapter is pulled.
+    void vanish();
 
     // Everything received so far.
     std::string received() const;
@@ -56,11 +65,15 @@ private:
     mutable std::condition_variable arrived_;
     std::string received_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> reading_{true};
     std::thread reader_;
 };
 
 // The Qt application object the port's notifiers and timers need; made once.
 void ensureApplication();
+
+// Runs the event loop until done is true or the time is up; gives done().
+bool processEventsUntil(const std::function<bool()>& done, int milliseconds);
 
 inline Controller::Controller() {
     char name[256] = {};
@@ -76,14 +89,27 @@ inline Controller::Controller() {
 
 inline Controller::~Controller() {
     stop_ = true;
-    reader_.join();
+    if (reader_.joinable())
+        reader_.join();
     ::close(terminal_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+inline void Controller::vanish() {
+    stop_ = true;
+    reader_.join();
     ::close(master_);
+    master_ = -1;
 }
 
 inline void Controller::drain() {
     char buffer[4096];
     while (!stop_) {
+        if (!reading_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         pollfd fd{master_, POLLIN, 0};
         if (::poll(&fd, 1, 20) <= 0 || !(fd.revents & POLLIN))
             continue;
@@ -132,6 +158,16 @@ inline void ensureApplication() {
     // Never destroyed: at exit it would outlive parts of Qt it tears down.
     static auto* application = new QCoreApplication(argc, argv);
     (void)application;
+}
+
+inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds) {
+    // The timer wakes the loop to look at what other threads did.
+    QTimer look;
+    look.start(2);
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
 }
 
 } // namespace dm::test

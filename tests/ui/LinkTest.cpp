@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -69,6 +72,18 @@ protected:
     }
 
     dm::QtSerialPort& port() { return form->link().port(); }
+
+    // Runs the window's event loop until the transfer has ended.
+    void finishTransfer(int milliseconds = 5000) {
+        EXPECT_TRUE(dm::test::processEventsUntil([&] { return !form->link().transferRunning(); },
+                                                 milliseconds))
+            << "the transfer did not end";
+    }
+
+    void pressEscape() {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form->edChrDelay, &escape);
+    }
 
     void usePort(const std::string& name) {
         dm::LineSettings settings = port().lineSettings();
@@ -204,6 +219,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     form->edChrDelay->setText("0");
 
     form->btnWrLCD->click();
+    finishTransfer();
     const std::string lcd = "@04000008008]" + data;
     EXPECT_EQ(controller.waitFor(lcd.size(), 5000), lcd);
     EXPECT_EQ(form->edOutBuff->text(), "2061");
@@ -211,6 +227,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     EXPECT_TRUE(log.entries.empty());
 
     form->btnEepSave->click();
+    finishTransfer();
     const std::string eeprom = "@24000000400]" + data;
     EXPECT_EQ(controller.waitFor(lcd.size() + eeprom.size(), 5000).substr(lcd.size()), eeprom);
     EXPECT_EQ(form->edOutBuff->text(), QString::number(eeprom.size()));
@@ -220,6 +237,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     form->edLcdX->setText("128");
     form->edLcdY->setText("64");
     form->btnEepReead->click();
+    finishTransfer();
     const std::size_t before = lcd.size() + eeprom.size();
     EXPECT_EQ(controller.waitFor(before + 13, 5000).substr(before), "@34000008040]");
     EXPECT_EQ(form->edOutBuff->text(), "13");
@@ -252,42 +270,32 @@ TEST_F(LinkTest, ChecksComeInTheirOrderBeforeThePortIsLookedAt) {
     form->btnComOpen->click();
     form->edChrDelay->setText("-1");
     form->btnWrLCD->click();
+    EXPECT_FALSE(form->link().transferRunning());
     EXPECT_EQ(dialogs.messages.size(), 4);
     EXPECT_TRUE(dialogs.messages.back().contains("-1"));
     EXPECT_EQ(controller.settle(50), "") << "characters went out despite the negative delay";
     EXPECT_EQ(form->edOutBuff->text(), "2061");
 }
 
-TEST_F(LinkTest, RunningTransferHoldsOffThePortAndTheCloseAndEscapeStopsIt) {
+TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
     convert128x64();
     usePort(controller.path());
     form->btnComOpen->click();
     form->edChrDelay->setText("2");
-
-    bool setupEnabled = true, openEnabled = true, eepEnabled = true, closed = true;
-    bool hourglass = false;
-    QString status;
-    QTimer::singleShot(100, form.get(), [&] {
-        setupEnabled = form->btnComSetup->isEnabled();
-        openEnabled = form->btnComOpen->isEnabled();
-        eepEnabled = form->btnEepReead->isEnabled();
-        hourglass = QApplication::overrideCursor() != nullptr;
-        status = form->StatusPanel1->text();
-        closed = form->close();
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(form->edChrDelay, &escape);
-    });
     form->btnWrLCD->click();
+    dm::test::processEventsUntil([] { return false; }, 100);
 
-    EXPECT_FALSE(setupEnabled);
-    EXPECT_FALSE(openEnabled);
-    EXPECT_FALSE(eepEnabled);
-    EXPECT_TRUE(hourglass);
+    ASSERT_TRUE(form->link().transferRunning());
+    EXPECT_FALSE(form->btnComSetup->isEnabled());
+    EXPECT_FALSE(form->btnComOpen->isEnabled());
+    EXPECT_FALSE(form->btnEepReead->isEnabled());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    const QString status = form->StatusPanel1->text();
     EXPECT_TRUE(status.startsWith("Sending ")) << status.toStdString();
     EXPECT_TRUE(status.endsWith(" of 2061")) << status.toStdString();
-    EXPECT_FALSE(closed);
-    EXPECT_TRUE(form->isVisible());
 
+    pressEscape();
+    finishTransfer(100);
     ASSERT_EQ(dialogs.messages.size(), 1);
     const std::size_t arrived = controller.settle(50).size();
     EXPECT_LT(arrived, 2061u);
@@ -298,6 +306,144 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndTheCloseAndEscapeStopsIt) {
     EXPECT_TRUE(form->btnWrLCD->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form->StatusPanel1->text().isEmpty());
+}
+
+// The line held by XOFF for longer than a repaint can wait: the window's
+// timers keep running and Escape still stops the transfer at once.
+TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
+    convert128x64();
+    usePort(controller.path());
+    form->edWTO->setText("5000"); // a character may wait 6 s
+    form->btnComOpen->click();
+    form->btnEepSave->click();
+    ASSERT_TRUE(
+        dm::test::processEventsUntil([&] { return controller.received().size() >= 100; }, 2000));
+    controller.sendXoff();
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(20);
+    QEventLoop held;
+    QTimer::singleShot(3000, &held, &QEventLoop::quit);
+    held.exec();
+    ticker.stop();
+
+    EXPECT_TRUE(form->link().transferRunning());
+    EXPECT_GE(ticks, 50) << "the window's timers stopped";
+    EXPECT_LT(longestGap, 500) << "the window froze for " << longestGap << " ms";
+    const std::size_t arrived = controller.received().size();
+    EXPECT_LT(arrived, 2061u) << "XOFF did not hold the line";
+    EXPECT_TRUE(form->StatusPanel1->text().startsWith("Sending "));
+
+    pressEscape();
+    EXPECT_TRUE(dm::test::processEventsUntil([&] { return !form->link().transferRunning(); }, 100))
+        << "Escape did not stop the transfer at once";
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QString::fromStdString("Transfer stopped: " + std::to_string(arrived) +
+                                                 " of 2061 characters sent")});
+    controller.sendXon();
+    EXPECT_EQ(controller.settle(100).size(), arrived)
+        << "queued characters went out after the stop";
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+}
+
+// Closing the window during a transfer stops it at once, without a message
+// and without a log entry; a finished one leaves the port open.
+TEST_F(LinkTest, ClosingTheWindowStopsARunningTransfer) {
+    convert128x64();
+    usePort(controller.path());
+    form->edChrDelay->setText("2");
+    form->btnComOpen->click();
+    form->btnEepSave->click();
+    ASSERT_TRUE(
+        dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }, 2000));
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->link().transferRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_LT(controller.settle(100).size(), 2061u);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A controller that reads nothing for a while still gets every character of
+// an EEPROM write when the port is closed right after it.
+TEST_F(LinkTest, CloseAfterAnEepromWriteToASilentControllerLosesNothing) {
+    const std::string data = convert128x64();
+    usePort(controller.path());
+    form->btnComOpen->click();
+    controller.setReading(false);
+    form->btnEepSave->click();
+    finishTransfer();
+    EXPECT_EQ(log.entries.size(), 1u);
+    form->btnComOpen->click();
+    EXPECT_FALSE(port().connected());
+    controller.setReading(true);
+    EXPECT_EQ(controller.waitFor(2060, 2000), "@24000000400]" + data);
+}
+
+TEST_F(LinkTest, ControllerGoneMidTransferShowsThePortClosed) {
+    convert128x64();
+    usePort(controller.path());
+    form->edChrDelay->setText("1");
+    form->btnComOpen->click();
+    form->btnWrLCD->click();
+    ASSERT_TRUE(
+        dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }, 2000));
+    controller.vanish();
+    finishTransfer();
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QString::fromStdString("Cannot write to port " + controller.path() +
+                                                 ": the device was disconnected.")});
+    EXPECT_FALSE(port().connected());
+    EXPECT_FALSE(form->link().connectionLed()->isLit());
+    EXPECT_EQ(form->btnComOpen->text(), "&Open");
+    EXPECT_TRUE(form->btnComOpen->isEnabled());
+}
+
+// A pseudo-terminal takes no parity: the refusal is reported and the port,
+// the next set-up and the store all keep what the line has.
+TEST_F(LinkTest, RefusedSetupKeepsWhatTheLineHas) {
+    usePort(controller.path());
+    form->btnComOpen->click();
+    const dm::LineSettings before = port().lineSettings();
+    dialogs.dialogRuns.push_back([](QDialog& dialog) {
+        auto& setup = dynamic_cast<PortSetupDialog&>(dialog);
+        setup.cbBaudRate->setCurrentText("9600");
+        setup.cbDataBits->setCurrentText("7");
+        setup.cbStopBits->setCurrentText("2");
+        setup.cbParity->setCurrentText("Even");
+        return true;
+    });
+    form->btnComSetup->click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("7 data bits")) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(port().lineSettings() == before);
+    EXPECT_TRUE(port().connected());
+
+    dialogs.dialogRuns.push_back([](QDialog& dialog) {
+        auto& setup = dynamic_cast<PortSetupDialog&>(dialog);
+        EXPECT_EQ(setup.cbBaudRate->currentText(), "19200");
+        EXPECT_EQ(setup.cbDataBits->currentText(), "8");
+        EXPECT_EQ(setup.cbParity->currentText(), "None");
+        return false;
+    });
+    form->btnComSetup->click();
+    form->btnCommSave->click();
+    const std::string file = fileText(configHome() / "Dotmason" / "Dotmason.conf");
+    EXPECT_NE(file.find("BaudRate=19200"), std::string::npos) << file;
+    EXPECT_NE(file.find("DataBits=8"), std::string::npos) << file;
+    EXPECT_NE(file.find("Parity=None"), std::string::npos) << file;
 }
 
 TEST_F(LinkTest, EscapeInADialogOpenedDuringTheTransferClosesOnlyTheDialog) {
@@ -316,6 +462,7 @@ TEST_F(LinkTest, EscapeInADialogOpenedDuringTheTransferClosesOnlyTheDialog) {
         dialogClosed = question.exec() == QDialog::Rejected;
     });
     form->btnEepSave->click();
+    finishTransfer();
     EXPECT_TRUE(dialogClosed);
     EXPECT_EQ(controller.waitFor(2061, 5000).size(), 2061u);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
@@ -327,8 +474,9 @@ TEST_F(LinkTest, XoffPastTheTimeOutEndsTheEepromWriteWithAnErrorAndNoLog) {
     usePort(controller.path());
     form->edWTO->setText("1");
     form->btnComOpen->click();
-    QTimer::singleShot(0, form.get(), [&] { controller.sendXoff(); });
     form->btnEepSave->click();
+    controller.sendXoff();
+    finishTransfer();
 
     ASSERT_EQ(dialogs.errors.size(), 1);
     const std::size_t arrived = controller.settle(50).size();
@@ -345,12 +493,13 @@ TEST_F(LinkTest, WorkDoneInTheWindowWhileSendingOutlastsTheTransfer) {
     const std::string sent = form->state().Conversion.convertedPath;
     usePort(controller.path());
     form->btnComOpen->click();
-    QTimer::singleShot(0, form.get(), [&] {
+    form->btnEepSave->click();
+    {
         dm::ConversionState& state = form->state().Conversion;
         state.convertedPath = (dir_ / "other.bmp").string();
         state.convWidth = 8;
-    });
-    form->btnEepSave->click();
+    }
+    finishTransfer();
     ASSERT_EQ(log.pictures, std::vector<std::string>{sent});
     EXPECT_EQ(form->state().Conversion.convWidth, 8);
 
@@ -359,11 +508,10 @@ TEST_F(LinkTest, WorkDoneInTheWindowWhileSendingOutlastsTheTransfer) {
     form->btnEepSave->setEnabled(false);
     form->edLcdX->setText("1");
     form->edLcdY->setText("1");
-    QTimer::singleShot(0, form.get(), [&] {
-        form->btnWrLCD->setEnabled(true);
-        form->btnEepSave->setEnabled(true);
-    });
     form->btnEepReead->click();
+    ASSERT_TRUE(form->link().transferRunning());
+    form->link().pictureConverted();
+    finishTransfer();
     EXPECT_TRUE(form->btnWrLCD->isEnabled());
     EXPECT_TRUE(form->btnEepSave->isEnabled());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();

@@ -64,6 +64,8 @@ protected:
     }
     void write() {
         form->btnEepSave->click();
+        ASSERT_TRUE(dm::test::processEventsUntil(
+            [&] { return !form->link().transferRunning(); }, 5000));
         const std::string message = "@24003E80010]00112233445566778899AABBCCDDEEFF";
         ASSERT_EQ(controller.waitFor(message.size(), 5000), message);
     }

@@ -9,23 +9,19 @@
 #include "ui/link/ComLed.h"
 #include "ui/link/PortSetupDialog.h"
 #include "ui/window/Dialogs.h"
+#include "ui/window/ErrorGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
 namespace {
 
-// Longest stretch of a pause without a look at the window's events.
-constexpr int pauseSliceMilliseconds = 10;
 // The progress text changes every this many characters (and at the end).
 constexpr std::size_t progressStep = 32;
 
@@ -36,16 +32,17 @@ LinkController::LinkController(const LinkControls& controls, Dialogs& dialogs,
     : c_(controls), dialogs_(dialogs), conversion_(conversion), connectionLed_(controls.ComLed1),
       receiveLed_(controls.RxLed), sendLed_(controls.TxLed),
       port_(std::make_unique<dm::QtSerialPort>(static_cast<dm::PortLamps*>(this))),
-      transfers_(*port_, *this) {}
+      transfers_(std::make_unique<dm::Transfers>(*port_, static_cast<dm::TransferView&>(*this))) {}
 
 LinkController::~LinkController() {
     // The port closes here, while the window is being torn down: leave its lamps alone.
     connectionLed_ = receiveLed_ = sendLed_ = nullptr;
+    transfers_.reset();
     port_.reset();
 }
 
 void LinkController::refuseWhileSending() const {
-    if (transfers_.running())
+    if (transfers_->running())
         throw dm::Error("Wait until the transfer has ended");
 }
 
@@ -100,35 +97,39 @@ dm::FrameInputs LinkController::frameInputs() const {
 
 void LinkController::writeLcd() {
     const dm::ConversionState& state = conversion_;
-    transfers_.writeLcd([&] { return dm::buildLcdWriteFrame(frameInputs(), state); },
-                        state.hexStreamPath);
+    transfers_->writeLcd([&] { return dm::buildLcdWriteFrame(frameInputs(), state); },
+                         state.hexStreamPath);
 }
 
 void LinkController::writeEeprom() {
     // The window stays live while the picture goes out; a conversion run
     // meanwhile must not change what the entry says was stored.
-    const dm::ConversionState state = conversion_;
-    dm::EepromWriteFrame frame;
-    transfers_.writeEeprom(
+    auto state = std::make_shared<const dm::ConversionState>(conversion_);
+    auto frame = std::make_shared<dm::EepromWriteFrame>();
+    transfers_->writeEeprom(
         [&] {
-            frame = dm::buildEepromWriteFrame(frameInputs(), state);
-            return frame.frame;
+            *frame = dm::buildEepromWriteFrame(frameInputs(), *state);
+            return frame->frame;
         },
-        state.hexStreamPath,
-        [&] {
+        state->hexStreamPath,
+        [this, state, frame] {
             if (!logSink_)
                 throw dm::Error("The picture was sent, but there is no log to record it in");
-            logSink_->appendEntry(state, frame);
+            logSink_->appendEntry(*state, *frame);
         });
 }
 
 void LinkController::eepromToLcd() {
-    transfers_.eepromToLcd(
+    transfers_->eepromToLcd(
         [this] {
             return dm::strToInt(latin1Text(c_.edLcdX)) != 0 &&
                    dm::strToInt(latin1Text(c_.edLcdY)) != 0;
         },
         [this] { return dm::buildEepromToLcdFrame(frameInputs()); });
+}
+
+void LinkController::windowClosing() {
+    transfers_->abandon();
 }
 
 void LinkController::pictureConverted() {
@@ -140,6 +141,10 @@ void LinkController::showMessage(const std::string& text) {
     dialogs_.showMessage(c_.window, QString::fromStdString(text));
 }
 
+void LinkController::showError(const std::string& text) {
+    dialogs_.showError(c_.window, errorBoxQText(text));
+}
+
 void LinkController::setOutBuff(std::size_t length) {
     c_.edOutBuff->setText(QString::number(length));
 }
@@ -149,7 +154,6 @@ std::string LinkController::chrDelayText() {
 }
 
 void LinkController::sendingStarted(bool hourglass) {
-    stopRequested_ = false;
     for (QPushButton* control : {c_.btnComSetup, c_.btnComOpen, c_.btnCommSave, c_.Button3,
                                  c_.btnWrLCD, c_.btnEepSave, c_.btnEepReead}) {
         heldOff_.emplace_back(control, control->isEnabled());
@@ -173,37 +177,24 @@ void LinkController::sendingEnded() {
     c_.StatusPanel1->clear();
 }
 
-bool LinkController::progress(std::size_t sent, std::size_t total) {
+void LinkController::progress(std::size_t sent, std::size_t total) {
     if (sent == 1 || sent == total || sent % progressStep == 0)
         c_.StatusPanel1->setText(QStringLiteral("Sending %1 of %2").arg(sent).arg(total));
-    QApplication::processEvents();
-    return !stopRequested_;
 }
 
-void LinkController::pause(int milliseconds) {
-    QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
-    while (!stopRequested_) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            break;
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::min<qint64>(left, pauseSliceMilliseconds)));
-        if (left > pauseSliceMilliseconds)
-            QApplication::processEvents();
-    }
+void LinkController::portLost() {
+    c_.btnComOpen->setText(QStringLiteral("&Open"));
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event) {
     // A question opened meanwhile (an open dialog, a prompt) keeps its own
-    // Escape; the transfer waits behind it.
+    // Escape; the transfer goes on behind it. The stop's message box waits
+    // until the key's handling is over.
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         !QApplication::activeModalWidget()) {
-        stopRequested_ = true;
-        return true;
-    }
-    if (event->type() == QEvent::Close && watched == c_.window) {
-        event->ignore();
+        QMetaObject::invokeMethod(
+            this, [this] { transfers_->stop(); }, Qt::QueuedConnection);
         return true;
     }
     return QObject::eventFilter(watched, event);

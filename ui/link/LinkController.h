@@ -25,7 +25,7 @@ struct FrameInputs;
 // The "Comm Port" group and the transfer buttons, made and laid out by the
 // main window, and the edits of the other groups that the frames read.
 struct LinkControls {
-    QWidget* window; // parent of every question; not closed while a transfer runs
+    QWidget* window; // parent of every question; its closing stops a transfer
     QPushButton* btnComSetup;
     QPushButton* btnComOpen;
     QPushButton* btnCommSave;
@@ -54,8 +54,9 @@ struct LinkControls {
 
 // The "Comm Port" group and the three transfers: port set-up, open and close,
 // storing and loading the settings, the lamps, and sending to the controller
-// with the window kept live. While a transfer runs the port and transfer
-// buttons are held off, closing the window is refused and Escape stops it.
+// on the port's events, so the window stays live. While a transfer runs the
+// port and transfer buttons are held off; Escape stops it with a message, the
+// window's closing stops it without one.
 class LinkController final : public QObject, private dm::TransferView, private dm::PortLamps {
 public:
     // `conversion` is the state the last conversion left: the stream to send
@@ -65,7 +66,7 @@ public:
     ~LinkController() override;
 
     dm::QtSerialPort& port() { return *port_; }
-    bool transferRunning() const { return transfers_.running(); }
+    bool transferRunning() const { return transfers_->running(); }
     // The log that EEPROM writes record themselves in; must outlive this.
     void setLogSink(dm::EepromLogSink* sink) { logSink_ = sink; }
 
@@ -83,6 +84,8 @@ public:
     void writeLcd();
     void writeEeprom();
     void eepromToLcd();
+    // The window is closing for good: a running transfer stops at once.
+    void windowClosing();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,12 +96,13 @@ private:
 
     // dm::TransferView
     void showMessage(const std::string& text) override;
+    void showError(const std::string& text) override;
     void setOutBuff(std::size_t length) override;
     std::string chrDelayText() override;
     void sendingStarted(bool hourglass) override;
     void sendingEnded() override;
-    bool progress(std::size_t sent, std::size_t total) override;
-    void pause(int milliseconds) override;
+    void progress(std::size_t sent, std::size_t total) override;
+    void portLost() override;
 
     // dm::PortLamps
     void connectionLamp(bool lit) override;
@@ -113,9 +117,8 @@ private:
     ComLed* receiveLed_;
     ComLed* sendLed_;
     std::unique_ptr<dm::QtSerialPort> port_;
-    dm::Transfers transfers_;
+    std::unique_ptr<dm::Transfers> transfers_;
     dm::EepromLogSink* logSink_ = nullptr;
     std::vector<std::pair<QWidget*, bool>> heldOff_;
     bool hourglass_ = false;
-    bool stopRequested_ = false;
 };

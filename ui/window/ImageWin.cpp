@@ -80,10 +80,12 @@ void TImageForm::showEvent(QShowEvent* event) {
 void TImageForm::closeEvent(QCloseEvent* event) {
     bool canClose = false;
     guard_.run([&] { FormCloseQuery(canClose); });
-    if (canClose)
+    if (canClose) {
+        link_->windowClosing();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 namespace {
