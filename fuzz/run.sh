@@ -27,6 +27,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         done
         ;;
     fuzz_profile) set -- "$here/starters/profile" ;;
+    fuzz_receiver) set -- "$here/starters/receiver" ;;
     fuzz_bytes) set -- "$here/starters/bytes" ;;
     esac
     echo "== $name for $seconds s"

@@ -89,7 +89,9 @@ void LineLoop::run(int stop) {
         else if (waitingForPause)
             wait = quietSince + FrameParser::pauseSeconds - now;
         pollfd fds[2] = {{stop, POLLIN, 0}, {line_, 0, 0}};
-        if (received.size() < capacity)
+        // While XOFF holds the line nothing more is taken from it: what the
+        // pseudo-terminal still buffers counts as not yet sent.
+        if (received.size() < capacity && !held)
             fds[1].events = POLLIN;
         const timespec timeout = timespecOf(wait);
         const int ready = ::ppoll(fds, 2, wait < 0 ? nullptr : &timeout, nullptr);

@@ -24,7 +24,8 @@ constexpr double characterSeconds(int baud) {
 // Plays the controller's receiving side on a non-blocking descriptor: reads
 // into a receive buffer of rxBuffer characters, hands them to the parser at
 // the pace of the line, and sends XOFF when the buffer is three quarters full
-// and XON when it has drained to a quarter. A quiet line (not quieted by its
+// and XON when it has drained to a quarter; while XOFF holds, it takes
+// nothing more off the line. A quiet line (not quieted by its
 // own XOFF) for the parser's pause limit is told to the parser.
 class LineLoop {
 public:

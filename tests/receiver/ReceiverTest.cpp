@@ -2,7 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Hex.h"
-#include "support/ProgramMessages.h"
+#include "tests/support/ProgramMessages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "support/LcdProcess.h"
-#include "support/ProgramMessages.h"
+#include "tests/support/LcdProcess.h"
+#include "tests/support/ProgramMessages.h"
 
 #include <QImage>
 
