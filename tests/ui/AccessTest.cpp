@@ -3,6 +3,7 @@
 
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/editor/EditorController.h"
+#include "ui/link/PortSetupDialog.h"
 #include "ui/link/ViewLog.h"
 #include "ui/window/AboutBox.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -268,6 +270,26 @@ TEST_F(KeyboardTest, AClickLeavesTheFocusWhereItWas) {
         EXPECT_EQ(QApplication::focusWidget(), form->edLineHdr) << b->objectName().toStdString();
     }
     QGuiApplication::restoreOverrideCursor();
+}
+
+TEST_F(WindowTest, PortSetupListsAreNamedByTheirLabels) {
+    PortSetupDialog setup(dm::LineSettings{}, form.get());
+    const struct {
+        QComboBox* list;
+        QString name;
+    } lists[] = {
+        {setup.cbPort, "Port"},          {setup.cbBaudRate, "Baud rate"},
+        {setup.cbDataBits, "Data bits"}, {setup.cbStopBits, "Stop bits"},
+        {setup.cbParity, "Parity"},      {setup.cbFlowControl, "Flow control"},
+    };
+    for (const auto& l : lists) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(l.list);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), l.name);
+        EXPECT_EQ(accessible->text(QAccessible::Value), l.list->currentText())
+            << l.name.toStdString();
+        EXPECT_EQ(accessible->role(), QAccessible::ComboBox) << l.name.toStdString();
+    }
 }
 
 } // namespace

@@ -124,6 +124,7 @@ TEST_F(LinkTest, OpenAndCloseReadTheEditsAndToggleTheCaption) {
     form->btnComOpen->click();
     EXPECT_TRUE(port().connected());
     EXPECT_EQ(form->btnComOpen->text(), "Cl&ose");
+    EXPECT_EQ(form->btnComOpen->accessibleName(), "Close");
     EXPECT_EQ(port().readTotalMultiplier(), 5);
     EXPECT_EQ(port().writeTotalMultiplier(), 100);
     EXPECT_EQ(port().inputSize(), 1024);
@@ -133,6 +134,7 @@ TEST_F(LinkTest, OpenAndCloseReadTheEditsAndToggleTheCaption) {
     form->btnComOpen->click();
     EXPECT_FALSE(port().connected());
     EXPECT_EQ(form->btnComOpen->text(), "&Open");
+    EXPECT_EQ(form->btnComOpen->accessibleName(), "Open");
     EXPECT_FALSE(form->link().connectionLed()->isLit());
 
     form->edRTO->setText("5 ");

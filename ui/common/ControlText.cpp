@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 std::string latin1Text(const QString& text) {
@@ -21,4 +22,9 @@ QString withoutAccelerator(QString caption) {
     caption.remove(QLatin1Char('&'));
     caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return caption;
+}
+
+void setCaption(QAbstractButton* button, const QString& caption) {
+    button->setText(caption);
+    button->setAccessibleName(withoutAccelerator(caption));
 }

@@ -207,13 +207,12 @@ void DocumentController::zoom() {
     if (c_.btnZoom->text() == kZoomView) {
         setPanelSize(kZoomWidth, kZoomHeight);
         c_.Image1->setStretch(true);
-        c_.btnZoom->setText(QStringLiteral("Normal"));
+        setCaption(c_.btnZoom, QStringLiteral("Normal"));
     } else {
         setPanelSize(state_.PanelNormalWidth, state_.PanelNormalHeight);
         c_.Image1->setStretch(false);
-        c_.btnZoom->setText(kZoomView);
+        setCaption(c_.btnZoom, kZoomView);
     }
-    c_.btnZoom->setAccessibleName(withoutAccelerator(c_.btnZoom->text()));
 }
 
 void DocumentController::setPanelSize(int width, int height) {

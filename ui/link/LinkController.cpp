@@ -62,7 +62,7 @@ void LinkController::openOrClose() {
     refuseWhileSending();
     if (port_->connected()) {
         port_->close();
-        c_.btnComOpen->setText(QStringLiteral("&Open"));
+        setCaption(c_.btnComOpen, QStringLiteral("&Open"));
         return;
     }
     port_->setReadTotalMultiplier(dm::strToInt(latin1Text(c_.edRTO)));
@@ -70,7 +70,7 @@ void LinkController::openOrClose() {
     port_->setInputSize(dm::strToInt(latin1Text(c_.edInBuff)));
     port_->setOutputSize(dm::strToInt(latin1Text(c_.edOutBuff)));
     port_->open();
-    c_.btnComOpen->setText(QStringLiteral("Cl&ose"));
+    setCaption(c_.btnComOpen, QStringLiteral("Cl&ose"));
 }
 
 void LinkController::store() {

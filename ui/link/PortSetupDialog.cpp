@@ -2,6 +2,8 @@
 
 #include "base/IntText.h"
 #include "link/QtSerialPort.h"
+#include "ui/common/ControlText.h"
+#include "ui/common/NamedComboBox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,7 +14,7 @@ namespace {
 
 QComboBox* list(QWidget* parent, const char* name, const std::vector<std::string>& texts,
                 const std::string& current) {
-    auto* box = new QComboBox(parent);
+    auto* box = new NamedComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     for (const std::string& text : texts)
         box->addItem(QString::fromStdString(text));
@@ -46,12 +48,15 @@ PortSetupDialog::PortSetupDialog(const dm::LineSettings& current, QWidget* paren
                          dm::flowControlText(current.flowControl));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Port"), cbPort);
-    form->addRow(QStringLiteral("&Baud rate"), cbBaudRate);
-    form->addRow(QStringLiteral("&Data bits"), cbDataBits);
-    form->addRow(QStringLiteral("&Stop bits"), cbStopBits);
-    form->addRow(QStringLiteral("P&arity"), cbParity);
-    form->addRow(QStringLiteral("&Flow control"), cbFlowControl);
+    for (const auto& [caption, box] : {std::pair{QStringLiteral("&Port"), cbPort},
+                                       {QStringLiteral("&Baud rate"), cbBaudRate},
+                                       {QStringLiteral("&Data bits"), cbDataBits},
+                                       {QStringLiteral("&Stop bits"), cbStopBits},
+                                       {QStringLiteral("P&arity"), cbParity},
+                                       {QStringLiteral("&Flow control"), cbFlowControl}}) {
+        form->addRow(caption, box);
+        box->setAccessibleName(withoutAccelerator(caption));
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

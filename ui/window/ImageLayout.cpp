@@ -304,12 +304,12 @@ void TImageForm::createControls() {
     btnComSetup = b.button("btnComSetup", QStringLiteral("S&etup"), {400, 24, 57, 17},
                            QStringLiteral("ComPort Setup"));
     btnCommSave = b.button("btnCommSave", QStringLiteral("&Save"), {400, 43, 57, 17},
-                           QStringLiteral("Stores Comm settings to the Windows registry"));
+                           QStringLiteral("Stores Comm settings in your settings file"));
     btnComOpen = b.button("btnComOpen", QStringLiteral("O&pen"), {400, 62, 57, 17},
                           QStringLiteral("ComPort Open"));
     Button3 =
         b.button("Button3", QStringLiteral("Loa&d"), {400, 81, 57, 17},
-                 QStringLiteral("Loads prviously saved Comm settings to the Windows registry"));
+                 QStringLiteral("Loads previously saved Comm settings from your settings file"));
     lblComm = b.label("lblComm", QStringLiteral("COM1"), {462, 24, 62, 13}, Qt::yellow);
     const auto lamp = [this](ComLed::Kind kind, const char* name, QRect geometry,
                              const QString& what) {
