@@ -123,7 +123,13 @@ Size resultSize(std::int32_t width, std::int32_t height, const Options& options)
 }
 
 Image prepare(const Image& picture, const Options& options) {
+    int threshold = options.threshold;
+    return prepare(picture, options, threshold);
+}
+
+Image prepare(const Image& picture, const Options& options, int& threshold) {
     checkOptions(options);
+    threshold = options.threshold;
     GreyPicture grey = toGrey(picture);
     GreyPlane oriented =
         orient(std::move(grey.plane), options.rotate, options.flipHorizontal, options.flipVertical);
@@ -145,7 +151,8 @@ Image prepare(const Image& picture, const Options& options) {
     const GreyPlane content = whole ? std::move(oriented)
                                     : resize(oriented, s, layout.place.width, layout.place.height,
                                              grey.oneBit ? Enlarge::Nearest : Enlarge::Smooth);
-    const int threshold = options.autoThreshold ? otsuThreshold(content) : options.threshold;
+    if (options.autoThreshold)
+        threshold = otsuThreshold(content);
     tone(content, threshold, options.dither,
          Ink{&result, layout.place.x, layout.place.y, options.invert ? kWhite : kBlack, paper});
     return result;

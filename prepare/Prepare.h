@@ -34,6 +34,8 @@ struct Options {
 // kWhite, in a full-colour picture of the default form. Options out of range
 // throw dm::Error naming the value.
 dm::Image prepare(const dm::Image& picture, const Options& options);
+// As above, and tells the threshold used: the automatic one when asked for.
+dm::Image prepare(const dm::Image& picture, const Options& options, int& threshold);
 
 // Throws dm::Error naming the first value of the options that is out of range.
 void checkOptions(const Options& options);

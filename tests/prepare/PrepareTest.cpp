@@ -161,7 +161,11 @@ TEST(PrepareTone, AutoThresholdSplitsTheTwoLevelsOfThePicture) {
     Options options;
     options.threshold = 10;
     options.autoThreshold = true;
-    EXPECT_EQ(rowsOf(prepare(picture, options)), (Rows{"X.", ".X"}));
+    int used = 0;
+    EXPECT_EQ(rowsOf(prepare(picture, options, used)), (Rows{"X.", ".X"}));
+    EXPECT_EQ(used, 220); // the middle of 201..240, which all split the levels alike
+    prepare(dm::Image(3, 3, light), options, used);
+    EXPECT_EQ(used, 128); // one level: nothing to split
 }
 
 TEST(PrepareOptions, OutOfRangeValuesAreRefusedByName) {

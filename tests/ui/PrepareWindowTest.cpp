@@ -130,6 +130,8 @@ TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
         EXPECT_EQ(dialog.cbRotate->currentIndex(), 3);
         EXPECT_TRUE(dialog.cbAuto->isChecked());
         EXPECT_FALSE(dialog.edThreshold->isEnabled());
+        EXPECT_TRUE(dialog.lblResult->text().startsWith("200 x 40, threshold "))
+            << dialog.lblResult->text().toStdString();
         EXPECT_EQ(dialog.cbDither->currentIndex(), 4);
         return false;
     });

@@ -1,8 +1,17 @@
 // Saves the main window to a PNG, as it looks at start-up or after a few
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
+//       [picture=FILE] [prepare[=WxH,DITHER]] [prepared]
+// picture= puts a picture read by Qt into the window; prepare shows the
+// Prepare for Display dialog on it (128x64 and no dithering unless given);
+// prepared applies that dialog's result to the window.
 
+#include "prepare/Prepare.h"
+#include "ui/common/QtImage.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
+#include "ui/document/PictureView.h"
+#include "ui/prepare/PrepareDialog.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
@@ -13,11 +22,13 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new]\n");
+        std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
+                             "[prepare[=WxH,DITHER]] [prepared]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -25,6 +36,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<TImageForm> form = createWindows(dialogs);
     form->show();
     QWidget* shot = form.get();
+    std::unique_ptr<PrepareDialog> prepare;
     for (int i = 2; i < argc; ++i) {
         const QString step = QString::fromLocal8Bit(argv[i]);
         if (step == QLatin1String("zoom")) {
@@ -35,6 +47,26 @@ int main(int argc, char* argv[]) {
         } else if (step == QLatin1String("new")) {
             form->NewBmp->showInFront();
             shot = form->NewBmp;
+        } else if (step.startsWith(QLatin1String("picture="))) {
+            form->Image1->setImage(qtimage::fromQImage(QImage(step.mid(8))));
+        } else if (step == QLatin1String("prepared")) {
+            if (prepare) {
+                form->document().replacePicture(prepare->result());
+                prepare->hide();
+            }
+            shot = form.get();
+        } else if (step.startsWith(QLatin1String("prepare"))) {
+            dm::PrepareSetup setup;
+            const QStringList given = step.mid(8).split(QLatin1Char(','));
+            if (given.size() == 2) {
+                const QStringList size = given[0].split(QLatin1Char('x'));
+                setup.options.width = size.value(0).toInt();
+                setup.options.height = size.value(1).toInt();
+                setup.options.dither = dm::prepare::ditherFromText(given[1].toStdString());
+            }
+            prepare = std::make_unique<PrepareDialog>(form->Image1->image(), setup, form.get());
+            prepare->show();
+            shot = prepare.get();
         }
     }
     QApplication::processEvents();

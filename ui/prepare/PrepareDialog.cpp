@@ -122,7 +122,9 @@ void PrepareDialog::createControls() {
     threshold->addWidget(tbThreshold, 1);
     threshold->addWidget(edThreshold);
     threshold->addWidget(cbAuto);
-    form->addRow(QStringLiteral("&Threshold:"), threshold);
+    auto* thresholdLabel = new QLabel(QStringLiteral("&Threshold:"), this);
+    thresholdLabel->setBuddy(tbThreshold);
+    form->addRow(thresholdLabel, threshold);
 
     cbDither = new QComboBox(this);
     named(cbDither, "cbDither", QStringLiteral("Dithering"));
@@ -231,8 +233,11 @@ void PrepareDialog::changed() {
 
 void PrepareDialog::refreshPreview() {
     refresh_.stop();
-    const dm::Image prepared = result();
-    lblResult->setText(QStringLiteral("%1 x %2").arg(prepared.width()).arg(prepared.height()));
+    int threshold = 0;
+    const dm::Image prepared = dm::prepare::prepare(picture_, setup().options, threshold);
+    lblResult->setText(
+        QStringLiteral("%1 x %2").arg(prepared.width()).arg(prepared.height()) +
+        (cbAuto->isChecked() ? QStringLiteral(", threshold %1").arg(threshold) : QString()));
     QImage shown = qtimage::toQImage(prepared);
     pvActual->setImage(shown);
     pvDouble->setImage(std::move(shown));

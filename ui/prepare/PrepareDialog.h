@@ -40,7 +40,7 @@ public:
     QCheckBox* cbAuto;
     QComboBox* cbDither; // in the order of dm::prepare::Dither
     QCheckBox* cbInvert;
-    QLabel* lblResult; // the result's size
+    QLabel* lblResult; // the result's size, and the automatic threshold when chosen
     PreviewView* pvActual;
     PreviewView* pvDouble;
 
