@@ -43,8 +43,10 @@ TSetup readOutputSetup(const ProfileFile& file) {
 }
 
 void writeOutputSetup(ProfileFile& file, const TSetup& setup) {
-    for (const auto& field : kFields)
-        file.writeString(kSetupSection, field.key, setup.*field.member);
+    std::array<ProfileEntry, kFields.size()> entries;
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        entries[i] = {kFields[i].key, setup.*kFields[i].member};
+    file.writeStrings(kSetupSection, entries);
 }
 
 } // namespace dm

@@ -61,24 +61,40 @@ bool holdsLineBreak(std::string_view text) {
 
 } // namespace
 
-ProfileText ProfileText::parse(std::string_view text) {
+ProfileText::ProfileText() : source_(std::make_unique<std::string>()) {}
+
+ProfileText::ProfileText(const ProfileText& other) : ProfileText(parse(other.text())) {}
+
+ProfileText& ProfileText::operator=(const ProfileText& other) {
+    if (this != &other)
+        *this = parse(other.text());
+    return *this;
+}
+
+ProfileText ProfileText::parse(std::string text) {
     ProfileText profile;
-    for (const std::string_view line : splitLines(text))
-        profile.lines_.emplace_back(line);
+    *profile.source_ = std::move(text);
+    std::string_view rest = *profile.source_;
+    if (rest.starts_with(kByteOrderMark)) {
+        profile.byteOrderMark_ = true;
+        rest.remove_prefix(kByteOrderMark.size());
+    }
+    profile.lines_ = splitLines(rest);
     return profile;
 }
 
 std::string ProfileText::text() const {
     std::string out;
-    for (const auto& line : lines_) {
-        out += line;
-        out += "\r\n";
-    }
+    writeTo([&](std::string_view piece) { out += piece; });
     return out;
 }
 
+std::string_view ProfileText::keep(std::string line) {
+    return written_.emplace_back(std::move(line));
+}
+
 bool ProfileText::hasSection(std::string_view section) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+    return std::any_of(lines_.begin(), lines_.end(), [&](std::string_view line) {
         const auto name = sectionOf(line);
         return name && equalIgnoringCase(*name, section);
     });
@@ -103,27 +119,27 @@ void ProfileText::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
     if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
         throw Error("A setting cannot hold a line break");
-    std::string line = std::string(key) + "=" + std::string(value);
+    const std::string_view line = keep(std::string(key) + "=" + std::string(value));
 
-    auto header = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+    auto header = std::find_if(lines_.begin(), lines_.end(), [&](std::string_view l) {
         const auto name = sectionOf(l);
         return name && equalIgnoringCase(*name, section);
     });
     if (header == lines_.end()) {
-        lines_.push_back("[" + std::string(section) + "]");
-        lines_.push_back(std::move(line));
+        lines_.push_back(keep("[" + std::string(section) + "]"));
+        lines_.push_back(line);
         return;
     }
     auto lastFilled = header;
     for (auto it = std::next(header); it != lines_.end() && !sectionOf(*it); ++it) {
         if (const auto entry = entryOf(*it); entry && equalIgnoringCase(entry->key, key)) {
-            *it = std::move(line);
+            *it = line;
             return;
         }
         if (!trimBlanks(*it).empty())
             lastFilled = it;
     }
-    lines_.insert(std::next(lastFilled), std::move(line));
+    lines_.insert(std::next(lastFilled), line);
 }
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
@@ -134,16 +150,22 @@ bool ProfileFile::exists() const {
 }
 
 ProfileText ProfileFile::read() const {
-    const auto text = readFileIfPresent(path_);
-    return text ? ProfileText::parse(*text) : ProfileText();
+    auto text = readFileIfPresent(path_);
+    return text ? ProfileText::parse(std::move(*text)) : ProfileText();
 }
 
 void ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    const ProfileEntry entry{key, value};
+    writeStrings(section, {&entry, 1});
+}
+
+void ProfileFile::writeStrings(std::string_view section, std::span<const ProfileEntry> entries) {
     ProfileText profile = read();
-    profile.writeString(section, key, value);
+    for (const auto& entry : entries)
+        profile.writeString(section, entry.key, entry.value);
     OutputFile out(path_);
-    out.append(profile.text());
+    profile.writeTo([&](std::string_view piece) { out.append(piece); });
     out.finish();
     out.replaceTarget();
 }

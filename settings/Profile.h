@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,17 +13,34 @@ namespace dm {
 // A profile-style settings text: "[Section]" headers and "key=value" entries.
 // Section and key names match without regard to letter case. Lines that are
 // neither (blank lines, ";" comments, anything else) are kept as they stand,
-// so writing an entry changes only that entry's line. Text is 8-bit.
+// so writing an entry changes only that entry's line. Text is 8-bit. A UTF-8
+// byte-order mark at the start (an editor's mark) is no part of the first line
+// and is kept in front of the text.
 class ProfileText {
 public:
     // The longest value a read gives; longer values are cut.
     static constexpr std::size_t kMaxValueLength = 2047;
 
+    ProfileText();
+    ProfileText(const ProfileText& other);
+    ProfileText& operator=(const ProfileText& other);
+    ProfileText(ProfileText&&) noexcept = default;
+    ProfileText& operator=(ProfileText&&) noexcept = default;
+
     // Any text is accepted; CR LF, LF and a lone CR each end a line.
-    static ProfileText parse(std::string_view text);
+    static ProfileText parse(std::string text);
 
     // Every line followed by CR LF.
     std::string text() const;
+    // The same text in pieces, in order, without gathering it in one string.
+    template <typename Sink> void writeTo(Sink&& append) const {
+        if (byteOrderMark_)
+            append(kByteOrderMark);
+        for (const std::string_view line : lines_) {
+            append(line);
+            append(std::string_view("\r\n"));
+        }
+    }
 
     bool hasSection(std::string_view section) const;
 
@@ -37,7 +57,22 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
 
 private:
-    std::vector<std::string> lines_;
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+    std::string_view keep(std::string line);
+
+    // The lines are views into the parsed text and into the lines written
+    // since; both stay where they are when the profile is moved.
+    std::unique_ptr<std::string> source_;
+    std::deque<std::string> written_;
+    std::vector<std::string_view> lines_;
+    bool byteOrderMark_ = false;
+};
+
+// One entry to write.
+struct ProfileEntry {
+    std::string_view key;
+    std::string_view value;
 };
 
 // A settings file on disk. Every write reads the file afresh, changes the one
@@ -58,6 +93,10 @@ public:
     // Creates the file when missing. Throws dm::Error when it cannot be written
     // (a read-only file or directory); the file is then left as it was.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the entries in order with one read and one write of the file; the
+    // bytes are those that writing them one by one gives. Nothing is written
+    // when one of them is refused.
+    void writeStrings(std::string_view section, std::span<const ProfileEntry> entries);
 
 private:
     std::string path_;

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EntryBeforeAnySection", "k=1\r\n[Setup]\r\n", "Setup", "k", ""},
         ReadCase{"CommentIsNoEntry", "[Setup]\r\n;k=1\r\nk=2\r\n", "Setup", "k", "2"},
         ReadCase{"LoneCrEndsLine", "[Setup]\rk=1\r", "Setup", "k", "1"},
-        ReadCase{"NoFinalLineBreak", "[Setup]\r\nk=1", "Setup", "k", "1"}),
+        ReadCase{"NoFinalLineBreak", "[Setup]\r\nk=1", "Setup", "k", "1"},
+        ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[Setup]\r\nk=1\r\n", "Setup", "k", "1"},
+        ReadCase{"ByteOrderMarkOnlyAtTheStart", "[Setup]\r\n\xEF\xBB\xBFk=1\r\n", "Setup", "k",
+                 ""}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileTest, ValuesAreCutAt2047Characters) {
@@ -115,6 +118,40 @@ TEST_F(ProfileFileTest, CreatesFileAndKeepsHandEdits) {
     }
     file.writeString("Setup", "k", "2");
     EXPECT_EQ(fileText(dir_ / "a.ini"), "[Setup]\r\nk=2\r\nadded=by hand\r\n");
+}
+
+TEST_F(ProfileFileTest, AByteOrderMarkIsKeptWhenTheFileIsWrittenBack) {
+    const fs::path path = dir_ / "a.ini";
+    writeFile(path, "\xEF\xBB\xBF[Setup]\r\nedExt=bas\r\n");
+    dm::ProfileFile file(path.string());
+    EXPECT_EQ(file.read().readString("Setup", "edExt"), "bas");
+    file.writeString("Setup", "edExt", "inc");
+    EXPECT_EQ(fileText(path), "\xEF\xBB\xBF[Setup]\r\nedExt=inc\r\n");
+}
+
+TEST_F(ProfileFileTest, EntriesWrittenInOnePassGiveTheBytesOfOneByOne) {
+    const dm::ProfileEntry entries[] = {{"a", "1"}, {"b", "\"two\""}, {"A", "3"}, {"c", ""}};
+    for (const char* start : {"", "[Other]\r\nx=1", "[Setup]\r\nb=old\r\n\r\n[Next]\r\na=9\r\n",
+                              "\xEF\xBB\xBF; notes\n[setup]\nc=x\nc=y\n"}) {
+        writeFile(dir_ / "one.ini", start);
+        writeFile(dir_ / "each.ini", start);
+        dm::ProfileFile one((dir_ / "one.ini").string());
+        dm::ProfileFile each((dir_ / "each.ini").string());
+        one.writeStrings("Setup", entries);
+        for (const auto& entry : entries)
+            each.writeString("Setup", entry.key, entry.value);
+        EXPECT_EQ(fileText(dir_ / "one.ini"), fileText(dir_ / "each.ini"))
+            << testing::PrintToString(std::string(start));
+    }
+}
+
+TEST_F(ProfileFileTest, NothingIsWrittenWhenOneOfTheEntriesIsRefused) {
+    const fs::path path = dir_ / "a.ini";
+    writeFile(path, "[Setup]\r\na=0\r\n");
+    const dm::ProfileEntry entries[] = {{"a", "1"}, {"b", "2"}, {"c", "3\r\n[Evil]"}};
+    dm::ProfileFile file(path.string());
+    EXPECT_THROW(file.writeStrings("Setup", entries), dm::Error);
+    EXPECT_EQ(fileText(path), "[Setup]\r\na=0\r\n");
 }
 
 TEST_F(ProfileFileTest, PathThatIsNoFileIsAnErrorNamingIt) {
