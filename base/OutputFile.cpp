@@ -37,6 +37,25 @@ int writeAll(int fd, const char* data, std::size_t size, off_t at) {
     return 0;
 }
 
+// Gives the file back the size it had, should it have grown.
+void shrinkTo(int fd, off_t size) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > size)
+        ::ftruncate(fd, size);
+}
+
+// Reserves room on disk for length bytes at offset, so the writes that follow
+// cannot run out of space half-way; 0 or the error number. A reservation that
+// fails gives the file back its old size.
+int reserve(int fd, off_t offset, std::size_t length, off_t oldSize) {
+    if (length == 0)
+        return 0;
+    const int error = ::posix_fallocate(fd, offset, static_cast<off_t>(length));
+    if (error != 0)
+        shrinkTo(fd, oldSize);
+    return error;
+}
+
 } // namespace
 
 OutputFile::OutputFile(std::string target) : OutputFile(std::move(target), kCannotWrite) {}
@@ -136,20 +155,14 @@ void OutputFile::openInPlace() {
     if (!S_ISREG(info.st_mode))
         throw fileError(kCannotCreate, target_, "It is not a file");
     oldSize_ = info.st_size;
-    if (buffer_.empty())
-        return;
-    const int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(buffer_.size()));
-    if (error != 0) {
-        undoReservation();
+    if (const int error = reserve(fd_, 0, buffer_.size(), oldSize_))
         fail(writeFailure_, error);
-    }
 }
 
 // A reservation that is not used gives the file back its old length.
 void OutputFile::undoReservation() {
-    struct stat info {};
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_size > oldSize_)
-        ::ftruncate(fd_, oldSize_);
+    if (fd_ >= 0)
+        shrinkTo(fd_, oldSize_);
 }
 
 void OutputFile::replaceTarget() {
@@ -180,6 +193,30 @@ void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     out.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     out.finish();
     out.replaceTarget();
+}
+
+void appendToFile(const std::string& path, std::string_view text) {
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        throw fileError(kCannotWrite, path, EISDIR);
+    if (exists && !S_ISREG(info.st_mode))
+        throw fileError(kCannotWrite, path, "It is not a file");
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw fileError(kCannotWrite, path, errno);
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode))
+        error = EINVAL;
+    if (error == 0)
+        error = reserve(fd, info.st_size, text.size(), info.st_size);
+    if (error == 0)
+        error = writeAll(fd, text.data(), text.size(), info.st_size);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        throw fileError(kCannotWrite, path, error);
 }
 
 } // namespace dm

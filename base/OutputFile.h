@@ -59,4 +59,9 @@ private:
 // of OutputFile; every failure reads "Cannot create file ...".
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Adds the text at the end of the file (made when missing), leaving what it
+// holds as it is: room for the text is reserved first, so a full disk adds
+// nothing. Throws "Cannot write file ..." naming the file.
+void appendToFile(const std::string& path, std::string_view text);
+
 } // namespace dm

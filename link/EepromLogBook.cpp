@@ -1,5 +1,6 @@
 #include "link/EepromLogBook.h"
 
+#include "base/Error.h"
 #include "base/InputFile.h"
 #include "base/OutputFile.h"
 #include "base/Text.h"
@@ -36,11 +37,22 @@ EepromLogBook::EepromLogBook(LogLines& lines, const std::string& directory)
     : lines_(lines), path_(directory + std::string(kEepromLogFileName)) {}
 
 void EepromLogBook::load() {
-    if (const auto text = readFileIfPresent(path_))
+    std::optional<std::string> text;
+    try {
+        text = readFileIfPresent(path_);
+    } catch (const Error&) {
+        fileKept_ = true;
+        throw;
+    }
+    fileKept_ = false;
+    if (text)
         lines_.setLines(eepromLogLines(*text));
 }
 
 void EepromLogBook::save() const {
+    if (fileKept_)
+        throw fileError("Cannot save file", path_,
+                        "It could not be read at start, so it is kept as it is");
     OutputFile out(path_);
     out.append(eepromLogFileText(lines_.lines()));
     out.finish();
@@ -53,9 +65,14 @@ void EepromLogBook::clear() {
 
 void EepromLogBook::appendEntry(const EntryMoment& moment, const ConversionState& state,
                                 const EepromWriteFrame& frame) {
-    lines_.appendLine(eepromLogDateTimeLine(moment));
-    lines_.appendLine(eepromLogEntryLine(state, frame));
-    save();
+    const std::vector<std::string> entry{eepromLogDateTimeLine(moment),
+                                         eepromLogEntryLine(state, frame)};
+    for (const auto& line : entry)
+        lines_.appendLine(line);
+    if (fileKept_)
+        appendToFile(path_, eepromLogFileText(entry));
+    else
+        save();
 }
 
 } // namespace dm

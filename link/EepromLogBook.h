@@ -61,20 +61,24 @@ public:
     const std::string& filePath() const { return path_; }
 
     // Replaces the lines by the file's when the file exists; a missing file
-    // leaves them. An unreadable file throws and leaves them too.
+    // leaves them. An unreadable file throws and leaves them too; that file
+    // then holds history the lines do not, so from then on nothing replaces
+    // it: entries are added at its end and a save is refused.
     void load();
     // Writes all lines, replacing the file; a failed write leaves the old file.
     void save() const;
     // Leaves only the title line; the file keeps the old log until a save.
     void clear();
-    // Adds the two lines of an EEPROM write, then saves. A failed save throws
-    // with the new lines kept.
+    // Adds the two lines of an EEPROM write, then saves (or adds them to the
+    // end of a file that could not be loaded). A failed save throws with the
+    // new lines kept.
     void appendEntry(const EntryMoment& moment, const ConversionState& state,
                      const EepromWriteFrame& frame);
 
 private:
     LogLines& lines_;
     std::string path_;
+    bool fileKept_ = false; // the file exists but could not be loaded
 };
 
 } // namespace dm

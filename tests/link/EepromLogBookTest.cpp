@@ -134,6 +134,34 @@ TEST_F(EepromLogBookTest, UnreadableFileLeavesTheLines) {
     EXPECT_EQ(memo_.lines_, std::vector<std::string>{kTitle});
 }
 
+TEST_F(EepromLogBookTest, ALogThatCouldNotBeLoadedIsAddedToAndNeverReplaced) {
+    dm::test::runUnprivileged(dir_, [&] {
+        const std::string history = kTitle + "\r\n29/12/2026 10:00:00\r\nFile: /p/old.bmp\r\n";
+        writeFile(history);
+        fs::permissions(logPath(), fs::perms::owner_write); // mode 0200
+        dm::EepromLogBook book(memo_, directory());
+        EXPECT_THROW(book.load(), dm::Error);
+
+        const auto state = picture("/p/b.bmp", 16, 8);
+        book.appendEntry(kMoment, state, frameFor(state));
+        EXPECT_EQ(memo_.lines_.size(), 3U);
+        memo_.lines_.push_back("typed in the log window");
+        try {
+            book.save();
+            ADD_FAILURE() << "the log was replaced";
+        } catch (const dm::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(logPath().string()), std::string::npos)
+                << e.what();
+        }
+        book.appendEntry(kMoment, state, frameFor(state));
+
+        fs::permissions(logPath(), fs::perms::owner_read | fs::perms::owner_write);
+        const std::string entry =
+            "30/12/2026 04:30:15\r\nFile: /p/b.bmp Res:16x8 Bytes: 16 Addr: 0000 to 000F\r\n";
+        EXPECT_EQ(fileText(), history + entry + entry);
+    });
+}
+
 TEST_F(EepromLogBookTest, FailedSaveKeepsTheNewLines) {
     fs::create_directory(logPath());
     dm::EepromLogBook book(memo_, directory());
