@@ -90,6 +90,22 @@ std::size_t InputFile::read(void* into, std::size_t n) {
     }
 }
 
+std::size_t InputFile::readAt(std::uint64_t offset, void* into, std::size_t n) {
+    auto* to = static_cast<unsigned char*>(into);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, to + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fileError("Cannot read file", path_, errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 std::string readFile(const std::string& path) {
     InputFile file(path);
     return readRest<std::string>(file);

@@ -33,6 +33,9 @@ public:
     // Reads up to n bytes; fewer only when the file ends, 0 at its end.
     // Throws "Cannot read file ..." on a failing device.
     std::size_t read(void* into, std::size_t n);
+    // Reads up to n bytes from `offset` on, whatever read() has taken; fewer
+    // only when the file ends. Throws as read() does.
+    std::size_t readAt(std::uint64_t offset, void* into, std::size_t n);
 
 private:
     InputFile(std::string path, int fd, std::uint64_t size);

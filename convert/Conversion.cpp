@@ -175,15 +175,13 @@ OutputNames outputNames(const std::string& documentPath, std::string_view listin
     return {base + "." + std::string(listingExtension), base + ".eep"};
 }
 
-ConversionOutcome convertPicture(Layout layout, const Image& picture,
-                                 const std::string& documentPath, ConversionInput& input,
-                                 ConversionState& state) {
+ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t height,
+                               LineSource& lines, const std::string& documentPath,
+                               ConversionInput& input, ConversionState& state) {
     const bool horizontal = layout == Layout::Horizontal;
-    const std::int32_t width = picture.width();
-    const std::int32_t height = picture.height();
     state.hexLine.clear();
     state.pixelCount = horizontal ? width / 8 * height : width * height / 8;
-    const std::int32_t lines = horizontal ? height : bandCount(height);
+    const std::int32_t lineCount = horizontal ? height : bandCount(height);
     const std::int32_t bytesPerLine = horizontal ? rowByteCount(width) : width;
 
     state.convertedPath = documentPath;
@@ -202,20 +200,18 @@ ConversionOutcome convertPicture(Layout layout, const Image& picture,
     listing.append(kLineEnd);
     input.addMemoLine(title);
 
-    if (lines > 0) {
+    if (lineCount > 0) {
         const LineTexts texts(input);
         ChunkDelimiter delimiter(input);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(bytesPerLine));
         std::string line;
-        for (std::int32_t i = 0; i < lines; ++i) {
+        for (std::int32_t i = 0; i < lineCount; ++i) {
             state.hexLine.clear();
-            if (horizontal) {
-                formRowBytes(picture, i, bytes.data());
+            lines.next(bytes.data());
+            if (horizontal)
                 delimiter.appendRow(state.hexLine, bytes.data(), bytesPerLine);
-            } else {
-                formBandBytes(picture, i, bytes.data());
+            else
                 appendHex(state.hexLine, bytes.data(), bytesPerLine);
-            }
             texts.formLine(line, bytes.data(), bytesPerLine);
             listing.append(line);
             if (texts.lineEnds())
@@ -244,6 +240,30 @@ ConversionOutcome convertPicture(Layout layout, const Image& picture,
     outcome.unitX = horizontal ? "BYTES" : "BITS";
     outcome.unitY = horizontal ? "BITS" : "BYTES";
     return outcome;
+}
+
+ConversionOutcome convertPicture(Layout layout, const Image& picture,
+                                 const std::string& documentPath, ConversionInput& input,
+                                 ConversionState& state) {
+    class Lines : public LineSource {
+    public:
+        Lines(const Image& picture, Layout layout)
+            : picture_(picture), horizontal_(layout == Layout::Horizontal) {}
+        void next(std::uint8_t* out) override {
+            if (horizontal_)
+                picture_.row(at_++, out);
+            else
+                picture_.band(at_++, out);
+        }
+
+    private:
+        PictureLines picture_;
+        bool horizontal_;
+        std::int32_t at_ = 0;
+    };
+    Lines lines(picture, layout);
+    return convertLines(layout, picture.width(), picture.height(), lines, documentPath, input,
+                        state);
 }
 
 } // namespace dm

@@ -3,6 +3,7 @@
 #include "convert/ConversionState.h"
 #include "picture/Image.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,5 +107,20 @@ OutputNames outputNames(const std::string& documentPath, std::string_view listin
 ConversionOutcome convertPicture(Layout layout, const Image& picture,
                                  const std::string& documentPath, ConversionInput& input,
                                  ConversionState& state);
+
+// The bytes a conversion writes, line by line from the top: in the vertical
+// layout the width bytes of each band, in the horizontal one the
+// rowByteCount(width) bytes of each row. A source may throw dm::Error, which
+// ends the conversion like any other failure.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual void next(std::uint8_t* out) = 0;
+};
+
+// convertPicture() for a width x height picture whose bytes come from `lines`.
+ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t height,
+                               LineSource& lines, const std::string& documentPath,
+                               ConversionInput& input, ConversionState& state);
 
 } // namespace dm

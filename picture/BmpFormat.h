@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -127,6 +128,27 @@ void growPalette(std::vector<Color>& palette, unsigned highestIndex);
 
 // The highest palette index a row of 1, 4 or 8-bit pixels uses.
 unsigned highestIndex(const std::uint8_t* row, std::int32_t width, int bitCount);
+
+// Turns the stored rows of an uncompressed picture into colours: table
+// pictures through look-up tables, the others by their masks.
+class RowDecoder {
+public:
+    // The palette as read; indices past its end give black.
+    RowDecoder(const Info& h, const std::vector<Color>& palette);
+    ~RowDecoder();
+    RowDecoder(const RowDecoder&) = delete;
+    RowDecoder& operator=(const RowDecoder&) = delete;
+
+    // Reads the h.width pixels of a row; never reads past their last byte.
+    void decode(const std::uint8_t* src, Color* dst) const;
+
+private:
+    struct Tables;
+    std::int32_t width_;
+    int bits_;
+    std::array<std::uint32_t, 3> masks_;
+    std::unique_ptr<Tables> tables_;
+};
 
 [[noreturn]] void throwNotValid();
 [[noreturn]] void throwCutShort();

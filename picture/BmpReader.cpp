@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace dm {
 namespace {
@@ -62,58 +63,70 @@ void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int 
     }
 }
 
-template <class ReadRow>
-void readEachRow(std::span<const std::uint8_t> bytes, const Info& h, std::uint32_t offset,
-                 Image& image, ReadRow&& readRow) {
-    const std::uint64_t stride = rowStride(h.width, h.bitCount);
-    const std::int32_t height = image.height();
-    for (std::int32_t r = 0; r < height; ++r)
-        readRow(bytes.data() + offset + stride * static_cast<std::uint64_t>(r),
-                image.row(h.topDown() ? r : height - 1 - r));
-}
-
 Image readRows(std::span<const std::uint8_t> bytes, const Info& h, std::uint32_t offset,
                std::vector<Color>& palette) {
     if (offset > bytes.size() || bytes.size() - offset < pixelBytesNeeded(h))
         throwCutShort();
-    const auto width = static_cast<std::int32_t>(h.width);
-    Image image(width, h.rows(), Image::Unset{});
-    const int bits = h.bitCount;
-    if (bits > 8) {
-        const auto masks = pixelMasks(h);
-        readEachRow(bytes, h, offset, image, [&](const std::uint8_t* src, Color* dst) {
-            if (bits == 24)
-                read24(src, dst, width);
-            else
-                readMaskedRow(src, dst, width, bits, masks);
-        });
-        return image;
-    }
-    if (palette.size() < (std::size_t{1} << bits)) {
-        const std::uint64_t stride = rowStride(h.width, bits);
+    const std::uint64_t stride = rowStride(h.width, h.bitCount);
+    const auto rowAt = [&](std::int32_t r) { return bytes.data() + offset + stride * r; };
+    Image image(static_cast<std::int32_t>(h.width), h.rows(), Image::Unset{});
+    const std::int32_t height = image.height();
+    const RowDecoder decoder(h, palette);
+    for (std::int32_t r = 0; r < height; ++r)
+        decoder.decode(rowAt(r), image.row(h.topDown() ? r : height - 1 - r));
+    if (h.bitCount <= 8 && palette.size() < (std::size_t{1} << h.bitCount)) {
         unsigned highest = 0;
-        for (std::int32_t r = 0; r < image.height(); ++r)
-            highest =
-                std::max(highest, highestIndex(bytes.data() + offset + stride * r, width, bits));
+        for (std::int32_t r = 0; r < height; ++r)
+            highest = std::max(highest, highestIndex(rowAt(r), image.width(), h.bitCount));
         growPalette(palette, highest);
-    }
-    const std::array<Color, 256> table = colorTable(palette);
-    if (bits == 8) {
-        readEachRow(bytes, h, offset, image, [&](const std::uint8_t* src, Color* dst) {
-            for (std::int32_t x = 0; x < width; ++x)
-                dst[x] = table[src[x]];
-        });
-    } else if (bits == 4) {
-        const ByteColors<4> colors(table);
-        readEachRow(bytes, h, offset, image,
-                    [&](const std::uint8_t* src, Color* dst) { colors.row(src, dst, width); });
-    } else {
-        const ByteColors<1> colors(table);
-        readEachRow(bytes, h, offset, image,
-                    [&](const std::uint8_t* src, Color* dst) { colors.row(src, dst, width); });
     }
     return image;
 }
+
+} // namespace
+
+struct bmp::RowDecoder::Tables {
+    std::array<Color, 256> table;
+    std::optional<ByteColors<4>> pairs;
+    std::optional<ByteColors<1>> eights;
+};
+
+bmp::RowDecoder::RowDecoder(const Info& h, const std::vector<Color>& palette)
+    : width_(static_cast<std::int32_t>(h.width)), bits_(h.bitCount), masks_(pixelMasks(h)) {
+    if (bits_ > 8)
+        return;
+    tables_ = std::make_unique<Tables>();
+    tables_->table = colorTable(palette);
+    if (bits_ == 4)
+        tables_->pairs.emplace(tables_->table);
+    else if (bits_ == 1)
+        tables_->eights.emplace(tables_->table);
+}
+
+bmp::RowDecoder::~RowDecoder() = default;
+
+void bmp::RowDecoder::decode(const std::uint8_t* src, Color* dst) const {
+    switch (bits_) {
+    case 24:
+        read24(src, dst, width_);
+        break;
+    case 16:
+    case 32:
+        readMaskedRow(src, dst, width_, bits_, masks_);
+        break;
+    case 8:
+        for (std::int32_t x = 0; x < width_; ++x)
+            dst[x] = tables_->table[src[x]];
+        break;
+    case 4:
+        tables_->pairs->row(src, dst, width_);
+        break;
+    default:
+        tables_->eights->row(src, dst, width_);
+    }
+}
+
+namespace {
 
 // Run-length data told straight into the picture's rows: runs become fills,
 // literals table look-ups.

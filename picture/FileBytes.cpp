@@ -8,9 +8,7 @@
 namespace dm {
 namespace {
 
-// No picture within the size limits needs a file this large; reading one
-// whole would only exhaust memory.
-constexpr std::uint64_t kMaxFileSize = kMaxPixels * 4 + (std::uint64_t{1} << 20);
+constexpr std::uint64_t kMaxFileSize = kMaxPictureFileSize;
 
 [[noreturn]] void tooLarge(const std::string& path) {
     throw Error("File \"" + utf8ToLatin1(path) + "\" is too large to be a picture");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/Image.h"
 #include "picture/LargeBuffer.h"
 
 #include <cstdint>
@@ -7,6 +8,10 @@
 #include <vector>
 
 namespace dm {
+
+// No picture within the size limits needs a file larger than this; reading
+// one whole would only exhaust memory.
+constexpr std::uint64_t kMaxPictureFileSize = kMaxPixels * 4 + (std::uint64_t{1} << 20);
 
 using FileBytes = std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>>;
 

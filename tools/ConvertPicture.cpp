@@ -3,10 +3,12 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/ConversionState.h"
+#include "convert/StreamConvert.h"
 #include "picture/PictureDecoder.h"
 
 #include <exception>
 #include <new>
+#include <optional>
 
 namespace dm::tool {
 
@@ -14,12 +16,19 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
                                  PictureDecoder& decoder) {
     PictureOutcome outcome;
     try {
-        Image picture = readPictureFile(path, decoder);
-        if (options.prepare)
-            picture = prepare::prepare(picture, *options.prepare);
         FixedConversionInput input = options.input;
         ConversionState state;
-        outcome.out = convertPicture(options.layout, picture, path, input, state).sizeText + "\n";
+        // An uncompressed BMP converts straight from its rows unless it is to be prepared.
+        std::optional<ConversionOutcome> converted;
+        if (!options.prepare)
+            converted = convertBmpFile(options.layout, path, input, state);
+        if (!converted) {
+            Image picture = readPictureFile(path, decoder);
+            if (options.prepare)
+                picture = prepare::prepare(picture, *options.prepare);
+            converted = convertPicture(options.layout, picture, path, input, state);
+        }
+        outcome.out = converted->sizeText + "\n";
         outcome.converted = true;
     } catch (const Error& e) {
         outcome.err = latin1ToUtf8(errorBoxText(e.what())) + "\n";

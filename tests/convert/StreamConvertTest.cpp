@@ -1,0 +1,121 @@
+#include "convert/StreamConvert.h"
+
+#include "base/Error.h"
+#include "picture/Bmp.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/SuiteFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace dm {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::fileText;
+
+// Everything a conversion leaves: its files, memo and state, or its message.
+struct Result {
+    std::string error;
+    std::string listing, hexStream, size;
+    std::vector<std::string> memo;
+    std::int32_t width = 0, height = 0, pixels = 0;
+
+    bool operator==(const Result&) const = default;
+};
+
+class StreamConvertTest : public ScratchDirTest {
+protected:
+    // Converts `picture` (a file in dir) one way and takes what it left.
+    template <class Convert> Result run(const fs::path& picture, Convert&& convert) {
+        Result r;
+        FixedConversionInput input;
+        ConversionState state;
+        try {
+            r.size = convert(picture.string(), input, state).sizeText;
+        } catch (const Error& e) {
+            r.error = e.what();
+        }
+        fs::path base = picture;
+        base.replace_extension();
+        r.listing = fileText(base.string() + ".bas");
+        r.hexStream = fileText(base.string() + ".eep");
+        fs::remove(base.string() + ".bas");
+        fs::remove(base.string() + ".eep");
+        r.memo = input.memo;
+        r.width = state.convWidth;
+        r.height = state.convHeight;
+        r.pixels = state.pixelCount;
+        return r;
+    }
+
+    // Both ways on one file in both layouts; says whether the rows were streamed.
+    void expectBothWaysAlike(const fs::path& picture, const std::string& name, bool mustStream) {
+        for (const Layout layout : {Layout::Vertical, Layout::Horizontal}) {
+            const Result read = run(picture, [&](const std::string& path, auto& input, auto& s) {
+                return convertPicture(layout, readBmpFile(path), path, input, s);
+            });
+            bool streamed = false;
+            const Result fromRows =
+                run(picture, [&](const std::string& path, auto& input, auto& s) {
+                    auto outcome = convertBmpFile(layout, path, input, s);
+                    streamed = outcome.has_value();
+                    return outcome ? *outcome
+                                   : convertPicture(layout, readBmpFile(path), path, input, s);
+                });
+            const char* layoutName = layout == Layout::Vertical ? "vertical" : "horizontal";
+            EXPECT_TRUE(fromRows == read)
+                << name << " " << layoutName << ": " << fromRows.error << " / " << read.error;
+            if (mustStream) {
+                EXPECT_TRUE(streamed) << name << " " << layoutName;
+            }
+        }
+    }
+};
+
+TEST_F(StreamConvertTest, RowsFromTheFileGiveThePicturesConversion) {
+    DM_NEED_SUITE("g");
+    for (const char* folder : {"g", "q"}) {
+        for (const auto& file : test::suiteFiles(folder)) {
+            const fs::path copy = dir_ / file.filename();
+            fs::copy_file(file, copy);
+            const std::string name = std::string(folder) + "/" + file.filename().string();
+            // Every good file but the run-length ones must take the row path.
+            const bool mustStream =
+                folder == std::string("g") && name.find("rle") == std::string::npos;
+            expectBothWaysAlike(copy, name, mustStream);
+            fs::remove(copy);
+        }
+    }
+}
+
+TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
+    Image picture(13, 11);
+    for (std::int32_t y = 0; y < 11; ++y)
+        picture.setPixel(y, y, kBlack);
+    const fs::path whole = dir_ / "whole.bmp";
+    writeBmpFile(picture, whole.string());
+    const std::string bytes = fileText(whole);
+    // Rows of 39 pixel bytes and one byte of padding: the last row's padding
+    // may be missing, its pixels may not.
+    for (const std::size_t cut : {bytes.size() - 2, bytes.size() / 2, std::size_t{60}}) {
+        const fs::path shortFile = dir_ / "short.bmp";
+        std::ofstream(shortFile, std::ios::binary) << bytes.substr(0, cut);
+        const Result fromRows = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
+            return convertBmpFile(Layout::Vertical, path, input, s).value_or(ConversionOutcome{});
+        });
+        const Result read = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
+            return convertPicture(Layout::Vertical, readBmpFile(path), path, input, s);
+        });
+        EXPECT_EQ(fromRows.error, kStreamReadError) << "cut at " << cut;
+        EXPECT_EQ(read.error, kStreamReadError) << "cut at " << cut;
+        EXPECT_EQ(fromRows.listing + fromRows.hexStream, "") << "cut at " << cut;
+        EXPECT_EQ(read.listing + read.hexStream, "") << "cut at " << cut;
+    }
+}
+
+} // namespace
+} // namespace dm
