@@ -14,11 +14,12 @@
 namespace {
 
 // The edits as the conversion asks for them, and Memo1 as it fills it. The
-// memo takes its lines in one go when the conversion ends, also when it
-// fails, which is much faster than a line at a time for tall pictures.
+// memo is given its lines when the conversion ends, also when it fails, which
+// is much faster than a line at a time for tall pictures.
 class WindowInput : public dm::ConversionInput {
 public:
-    explicit WindowInput(const ConversionControls& controls) : c_(controls) {}
+    WindowInput(const ConversionControls& controls, ListingBox& listing)
+        : c_(controls), listing_(listing) {}
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
     ~WindowInput() override { flushMemo(); }
@@ -33,7 +34,7 @@ public:
     std::string delimiter() override { return latin1Text(c_.edTxDelim); }
 
     void clearMemo() override {
-        c_.Memo1->clear();
+        listing_.show({});
         lines_.clear();
         cleared_ = true;
     }
@@ -41,18 +42,12 @@ public:
 
 private:
     void flushMemo() {
-        if (!cleared_)
-            return;
-        QString all;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (i > 0)
-                all += QLatin1Char('\n');
-            all += QString::fromLatin1(lines_[i]);
-        }
-        c_.Memo1->setPlainText(all);
+        if (cleared_)
+            listing_.show(std::move(lines_));
     }
 
     const ConversionControls& c_;
+    ListingBox& listing_;
     std::vector<std::string> lines_;
     bool cleared_ = false;
 };
@@ -61,12 +56,12 @@ private:
 
 ConversionController::ConversionController(const ConversionControls& controls,
                                            const PictureView& picture, ModuleState& state)
-    : c_(controls), picture_(picture), state_(state) {}
+    : c_(controls), picture_(picture), state_(state), listing_(controls.Memo1) {}
 
 void ConversionController::convert(dm::Layout layout) {
     dm::ConversionOutcome outcome;
     {
-        WindowInput input(c_);
+        WindowInput input(c_, listing_);
         outcome = dm::convertPicture(layout, picture_.image(), state_.DocumentPath, input,
                                      state_.Conversion);
     }

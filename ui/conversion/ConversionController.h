@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/Conversion.h"
+#include "ui/conversion/ListingBox.h"
 
 #include <QObject>
 
@@ -51,4 +52,5 @@ private:
     const PictureView& picture_;
     ModuleState& state_;
     dm::ConversionOutcome last_;
+    ListingBox listing_;
 };
