@@ -5,6 +5,17 @@
 
 namespace dm::prepare {
 
+namespace {
+
+// 1 for a colour other than pure black and white; a bit, so that a loop over
+// pixels gathers it without a branch.
+std::uint32_t neitherBlackNorWhite(Color c) {
+    c &= 0xFFFFFF;
+    return static_cast<std::uint32_t>(c != kBlack) & static_cast<std::uint32_t>(c != kWhite);
+}
+
+} // namespace
+
 GreyPlane::GreyPlane(std::int32_t w, std::int32_t h) : width(w), height(h) {
     values.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
 }
@@ -16,14 +27,24 @@ GreyPicture toGrey(const Image& picture) {
         const Color* in = picture.row(y);
         std::uint16_t* out = result.plane.row(y);
         for (std::int32_t x = 0; x < picture.width(); ++x) {
-            const Color c = in[x] & 0xFFFFFF;
-            out[x] = greyOf(c);
-            mixed |=
-                static_cast<std::uint32_t>(c != kBlack) & static_cast<std::uint32_t>(c != kWhite);
+            out[x] = greyOf(in[x]);
+            mixed |= neitherBlackNorWhite(in[x]);
         }
     }
     result.oneBit = mixed == 0 || picture.form().bitCount == 1;
     return result;
+}
+
+bool isOneBit(const Image& picture) {
+    if (picture.form().bitCount == 1)
+        return true;
+    std::uint32_t mixed = 0;
+    for (std::int32_t y = 0; y < picture.height(); ++y) {
+        const Color* in = picture.row(y);
+        for (std::int32_t x = 0; x < picture.width(); ++x)
+            mixed |= neitherBlackNorWhite(in[x]);
+    }
+    return mixed == 0;
 }
 
 namespace {

@@ -41,6 +41,10 @@ inline std::uint16_t greyOf(Color c) {
     return static_cast<std::uint16_t>(static_cast<float>(sum * (kGreyStep / 8)) / 125.0f);
 }
 
+// Whether the picture is black and white already: every pixel pure black or
+// white, or a 1-bit file.
+bool isOneBit(const Image& picture);
+
 struct GreyPicture {
     GreyPlane plane;
     bool oneBit = false; // every pixel was pure black or white, or the file was 1-bit

@@ -100,6 +100,26 @@ Layout layoutFor(std::int32_t w, std::int32_t h, const Options& o) {
     return layout;
 }
 
+// The oriented picture's brightness, sized into the place the layout gives it.
+GreyPlane sizedContent(const Image& picture, const Options& o, const Layout& layout) {
+    const Area& s = layout.source;
+    const Area& place = layout.place;
+    const bool whole = s.x == 0 && s.y == 0 && s.width == place.width && s.height == place.height;
+    const bool upright = o.rotate == 0 && !o.flipHorizontal && !o.flipVertical;
+    if (upright && !whole) {
+        // Read straight from the colours: no grey copy of a large picture.
+        const bool enlarges = place.width > s.width || place.height > s.height;
+        return resize(picture, s, place.width, place.height,
+                      enlarges && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth);
+    }
+    GreyPicture grey = toGrey(picture);
+    GreyPlane oriented = orient(std::move(grey.plane), o.rotate, o.flipHorizontal, o.flipVertical);
+    if (whole)
+        return oriented;
+    return resize(oriented, s, place.width, place.height,
+                  grey.oneBit ? Enlarge::Nearest : Enlarge::Smooth);
+}
+
 } // namespace
 
 void checkOptions(const Options& o) {
@@ -130,13 +150,12 @@ Image prepare(const Image& picture, const Options& options) {
 Image prepare(const Image& picture, const Options& options, int& threshold) {
     checkOptions(options);
     threshold = options.threshold;
-    GreyPicture grey = toGrey(picture);
-    GreyPlane oriented =
-        orient(std::move(grey.plane), options.rotate, options.flipHorizontal, options.flipVertical);
-    const Layout layout = layoutFor(oriented.width, oriented.height, options);
+    const bool turned = quarterTurn(options.rotate);
+    const Layout layout = layoutFor(turned ? picture.height() : picture.width(),
+                                    turned ? picture.width() : picture.height(), options);
 
     const Color paper = options.invert ? kBlack : kWhite;
-    const bool empty = oriented.width == 0 || oriented.height == 0;
+    const bool empty = picture.width() == 0 || picture.height() == 0;
     const bool covered =
         layout.place.width == layout.result.width && layout.place.height == layout.result.height;
     Image result = covered && !empty
@@ -145,12 +164,7 @@ Image prepare(const Image& picture, const Options& options, int& threshold) {
     if (empty)
         return result;
 
-    const Area& s = layout.source;
-    const bool whole =
-        s.x == 0 && s.y == 0 && s.width == layout.place.width && s.height == layout.place.height;
-    const GreyPlane content = whole ? std::move(oriented)
-                                    : resize(oriented, s, layout.place.width, layout.place.height,
-                                             grey.oneBit ? Enlarge::Nearest : Enlarge::Smooth);
+    const GreyPlane content = sizedContent(picture, options, layout);
     if (options.autoThreshold)
         threshold = otsuThreshold(content);
     tone(content, threshold, options.dither,

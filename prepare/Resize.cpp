@@ -67,6 +67,16 @@ template <class T> struct Plane {
     }
 };
 
+float valueOf(float v) {
+    return v;
+}
+float valueOf(std::uint16_t v) {
+    return v;
+}
+float valueOf(Color c) {
+    return greyOf(c);
+}
+
 template <class T> T sample(float v) {
     if constexpr (std::is_same_v<T, float>)
         return v;
@@ -92,7 +102,7 @@ void verticalPass(Plane<const In> in, std::int32_t x0, std::int32_t y0, const Ta
                             x0;
             const float weight = w[k];
             for (std::int32_t x = 0; x < out.width; ++x)
-                sum[static_cast<std::size_t>(x)] += weight * static_cast<float>(src[x]);
+                sum[static_cast<std::size_t>(x)] += weight * valueOf(src[x]);
         }
         Out* dst = out.row(y);
         for (std::int32_t x = 0; x < out.width; ++x)
@@ -112,7 +122,7 @@ void horizontalPass(Plane<const In> in, std::int32_t x0, std::int32_t y0, const 
             const float* w = taps.weights.data() + taps.start[i];
             float sum = 0.0f;
             for (std::size_t k = 0, n = taps.count(i); k < n; ++k)
-                sum += w[k] * static_cast<float>(s[k]);
+                sum += w[k] * valueOf(s[k]);
             dst[x] = sample<Out>(sum);
         }
     }
@@ -120,12 +130,14 @@ void horizontalPass(Plane<const In> in, std::int32_t x0, std::int32_t y0, const 
 
 } // namespace
 
-GreyPlane resize(const GreyPlane& plane, Area area, std::int32_t width, std::int32_t height,
-                 Enlarge enlarge) {
+namespace {
+
+template <class In>
+GreyPlane resizeFrom(Plane<const In> in, Area area, std::int32_t width, std::int32_t height,
+                     Enlarge enlarge) {
     const Taps across = tapsFor(area.width, width, enlarge);
     const Taps down = tapsFor(area.height, height, enlarge);
     GreyPlane out(width, height);
-    const Plane<const std::uint16_t> in{plane.width, plane.height, plane.values.data()};
     const Plane<std::uint16_t> target{width, height, out.values.data()};
     // The pass that shrinks goes first, so the second one reads fewer samples.
     std::vector<float> between;
@@ -141,6 +153,20 @@ GreyPlane resize(const GreyPlane& plane, Area area, std::int32_t width, std::int
         verticalPass(Plane<const float>{mid.width, mid.height, mid.data}, 0, 0, down, target);
     }
     return out;
+}
+
+} // namespace
+
+GreyPlane resize(const GreyPlane& plane, Area area, std::int32_t width, std::int32_t height,
+                 Enlarge enlarge) {
+    return resizeFrom(Plane<const std::uint16_t>{plane.width, plane.height, plane.values.data()},
+                      area, width, height, enlarge);
+}
+
+GreyPlane resize(const Image& picture, Area area, std::int32_t width, std::int32_t height,
+                 Enlarge enlarge) {
+    return resizeFrom(Plane<const Color>{picture.width(), picture.height(), picture.row(0)}, area,
+                      width, height, enlarge);
 }
 
 } // namespace dm::prepare

@@ -22,5 +22,10 @@ enum class Enlarge {
 // its own, the shrinking one first.
 GreyPlane resize(const GreyPlane& plane, Area area, std::int32_t width, std::int32_t height,
                  Enlarge enlarge);
+// The same straight from a colour picture, with the same result as from its
+// grey plane, but without making that plane: the first pass reads each
+// pixel's brightness as it goes.
+GreyPlane resize(const Image& picture, Area area, std::int32_t width, std::int32_t height,
+                 Enlarge enlarge);
 
 } // namespace dm::prepare

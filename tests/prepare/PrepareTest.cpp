@@ -142,6 +142,26 @@ TEST(PrepareFit, ShrinkingAveragesACheckerboardToMidGrey) {
     EXPECT_EQ(rowsOf(prepare(pictureOf({"X.X"}), options)), Rows{".."});
 }
 
+TEST(PrepareFit, SizingAfterATurnMatchesSizingTheTurnedPicture) {
+    // Grey detail that every step sees: a turned picture goes through the grey
+    // plane, an upright one is sized straight from its colours.
+    dm::Image picture(90, 50), turned(50, 90);
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        for (std::int32_t x = 0; x < picture.width(); ++x) {
+            const auto level = static_cast<std::uint8_t>((x * 37 + y * y * 11) % 256);
+            picture.setPixel(x, y, dm::rgb(level, static_cast<std::uint8_t>(255 - level), 90));
+            turned.setPixel(picture.height() - 1 - y, x, picture.pixel(x, y));
+        }
+    for (Options upright : {Options{32, 20, Fit::Inside}, Options{13, 40, Fit::Fill},
+                            Options{120, 7, Fit::Stretch}}) {
+        upright.dither = Dither::FloydSteinberg;
+        Options rotated = upright;
+        rotated.rotate = 90;
+        EXPECT_EQ(prepare(picture, rotated), prepare(turned, upright))
+            << upright.width << "x" << upright.height;
+    }
+}
+
 TEST(PrepareFit, EnlargesGreyPicturesSmoothly) {
     // Dark grey beside white, enlarged 4 times: the columns between blend.
     const dm::Color grey = dm::rgb(60, 60, 60);
