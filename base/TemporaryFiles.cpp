@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +87,16 @@ std::optional<pid_t> temporaryWriter(std::string_view name) {
 }
 
 void removeStaleTemporaries(const std::string& folder) {
+    // Reading the folder for every file written would make a batch of N
+    // pictures in one folder read it N times over; what a killed run left is
+    // gone after the first sweep.
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second)
+            return;
+    }
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return;

@@ -21,7 +21,8 @@ std::optional<pid_t> temporaryWriter(std::string_view fileName);
 
 // Removes the files of that shape in the folder ("" for the current one)
 // whose writing process no longer runs: what a killed run left behind. A live
-// run's files stay, and so does every other file.
+// run's files stay, and so does every other file. Each folder is swept once
+// a process.
 void removeStaleTemporaries(const std::string& folder);
 
 } // namespace dm
