@@ -29,8 +29,11 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     fuzz_profile) set -- "$here/starters/profile" ;;
     fuzz_receiver) set -- "$here/starters/receiver" ;;
     fuzz_bytes) set -- "$here/starters/bytes" ;;
+    fuzz_picture) set -- "$here/starters/picture" ;;
     esac
     echo "== $name for $seconds s"
+    # Fontconfig, reached through Qt's SVG text, keeps its caches until exit.
+    LSAN_OPTIONS=suppressions=$here/lsan.supp \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$root/fuzz-corpus/$name-" "$corpus" "$@"

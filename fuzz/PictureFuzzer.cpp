@@ -1,0 +1,67 @@
+// Any bytes, under any of the picture names: the readers refuse them with
+// dm::Error or give a picture within the size limits, never crash. The first
+// byte chooses the name, so that formats without a signature (XBM, SVG) and
+// names that disagree with the content are tried too.
+
+#include "base/Error.h"
+#include "picture/PictureDecoder.h"
+#include "picture/qt/QtPictureDecoder.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const kNames[] = {"f.png", "f.jpg", "f.gif", "f.tif", "f.webp",
+                              "f.ppm", "f.xbm", "f.svg", "f.bmp", "f.dat"};
+
+// A declared size within the limits but this large costs long to decode and
+// teaches the search nothing new; sizes past the limits are still tried, as
+// their refusal comes before any allocation.
+bool declaresManyPixels(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    buffer.open(QIODevice::ReadOnly);
+    const QSize declared =
+        QImageReader(&buffer, QByteArray::fromStdString(name.substr(name.find('.') + 1))).size();
+    const qint64 pixels = qint64{declared.width()} * declared.height();
+    return declared.isValid() && pixels > (1 << 20) && pixels <= dm::kMaxPixels &&
+           declared.width() <= dm::kMaxSide && declared.height() <= dm::kMaxSide;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // SVG text needs an application object; Qt's log would only slow the search.
+    static int argc = 3;
+    static const char* argv[] = {"fuzz_picture", "-platform", "offscreen", nullptr};
+    static auto* application = new QGuiApplication(argc, const_cast<char**>(argv));
+    (void)application;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const std::string name = kNames[data[0] % std::size(kNames)];
+    if (declaresManyPixels(data + 1, size - 1, name))
+        return 0;
+    static QtPictureDecoder decoder;
+    try {
+        const dm::Image picture = dm::readPicture({data + 1, size - 1}, name, decoder);
+        dm::checkPictureSize(picture.width(), picture.height());
+        if (picture.width() <= 0 || picture.height() <= 0) {
+            std::fprintf(stderr, "empty picture read\n");
+            std::abort();
+        }
+    } catch (const dm::Error&) {
+    }
+    return 0;
+}
