@@ -2,6 +2,7 @@
 
 #include "tests/support/ui/WindowFixture.h"
 
+#include "convert/ByteSource.h"
 #include "prepare/Prepare.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/PictureView.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -76,6 +78,13 @@ TEST_F(PrepareWindowTest, OkReplacesThePictureWithThePreviewedResult) {
     EXPECT_EQ(form->Panel1->size(), QSize(128, 64));
     EXPECT_EQ(form->state().Conversion.convWidth, 128);
     EXPECT_EQ(form->state().Conversion.convHeight, 64);
+
+    // Converted, the display data holds the dithered picture as shown.
+    form->state().DocumentPath = path("photo.png");
+    form->ConvertBtn->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(dm::importBytes(path("photo.eep"), 128, 64, dm::ByteFormat::VerticalPages).picture,
+              form->Image1->image());
 }
 
 TEST_F(PrepareWindowTest, CancelChangesNothingAndWritesNoSection) {
