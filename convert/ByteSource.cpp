@@ -216,28 +216,88 @@ std::vector<std::uint8_t> bytesFromCSource(std::string_view text) {
     return bytes;
 }
 
-std::vector<std::uint8_t> readByteFile(const std::string& path) {
+ArrayHints arrayHints(std::string_view source) {
+    ArrayHints hints;
+    const std::string_view firstLine = source.substr(0, source.find('\n'));
+    // The longest caption first: "Vertical pages" is the start of its twin's.
+    for (auto name = std::rbegin(kByteFormats); name != std::rend(kByteFormats); ++name)
+        if (!hints.format && firstLine.find(name->caption) != std::string_view::npos)
+            hints.format = name->format;
+    for (std::size_t at = 0; at < source.size();) {
+        std::size_t end = source.find('\n', at);
+        if (end == std::string_view::npos)
+            end = source.size();
+        std::string_view line = source.substr(at, end - at);
+        at = end + 1;
+        if (!hints.format && line.find("_bits[]") != std::string_view::npos)
+            hints.format = ByteFormat::HorizontalLsb;
+        if (line.substr(0, 8) != "#define ")
+            continue;
+        line.remove_prefix(8);
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos)
+            continue;
+        const std::string_view macro = line.substr(0, blank);
+        std::string_view value = line.substr(blank + 1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.remove_suffix(1);
+        std::int32_t number = 0;
+        for (char c : value) {
+            if (c < '0' || c > '9' || number > kMaxSide) {
+                number = 0;
+                break;
+            }
+            number = number * 10 + (c - '0');
+        }
+        const auto endsIn = [&](std::string_view upper, std::string_view lower) {
+            for (std::string_view tail : {upper, lower})
+                if (macro.size() > tail.size() && macro.substr(macro.size() - tail.size()) == tail)
+                    return true;
+            return false;
+        };
+        if (number > 0 && hints.width == 0 && endsIn("_WIDTH", "_width"))
+            hints.width = number;
+        if (number > 0 && hints.height == 0 && endsIn("_HEIGHT", "_height"))
+            hints.height = number;
+    }
+    return hints;
+}
+
+ByteFile readByteFile(const std::string& path) {
+    ByteFile file;
     std::vector<std::uint8_t> bytes = readWholeFile(path);
     if (endsWith(path, ".bin")) {
         if (bytes.empty())
             throw Error("File \"" + utf8ToLatin1(path) + "\" is empty");
-        return bytes;
+        file.bytes = std::move(bytes);
+        return file;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     try {
-        return endsWith(path, ".eep") ? bytesFromHexStream(text) : bytesFromCSource(text);
+        if (endsWith(path, ".eep")) {
+            file.bytes = bytesFromHexStream(text);
+        } else {
+            file.bytes = bytesFromCSource(text);
+            file.hints = arrayHints(text);
+        }
     } catch (const Error& e) {
         throw Error("File \"" + utf8ToLatin1(path) + "\": " + e.what());
     }
+    return file;
 }
 
-ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
-                            ByteFormat format) {
-    const std::vector<std::uint8_t> bytes = readByteFile(path);
+ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
+                                    ByteFormat format) {
+    const std::vector<std::uint8_t>& bytes = file.bytes;
     ImportedPicture imported{pictureFromBytes(bytes.data(), bytes.size(), width, height, format)};
     imported.extraBytes =
         bytes.size() - static_cast<std::size_t>(formatByteCount(format, width, height));
     return imported;
+}
+
+ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
+                            ByteFormat format) {
+    return pictureFromByteFile(readByteFile(path), width, height, format);
 }
 
 } // namespace dm

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,16 +24,34 @@ std::vector<std::uint8_t> bytesFromHexStream(std::string_view text);
 // empty list and anything that is not a number throw dm::Error naming the line.
 std::vector<std::uint8_t> bytesFromCSource(std::string_view text);
 
+// What C source tells of its picture besides the numbers, to offer when
+// asking for the size: NAME_WIDTH and NAME_HEIGHT defines (an X bitmap's
+// NAME_width and NAME_height), and the format a header of this program names
+// in its first line or that an X bitmap's NAME_bits array implies.
+struct ArrayHints {
+    std::int32_t width = 0; // 0: not told
+    std::int32_t height = 0;
+    std::optional<ByteFormat> format;
+};
+ArrayHints arrayHints(std::string_view source);
+
+struct ByteFile {
+    std::vector<std::uint8_t> bytes;
+    ArrayHints hints;
+};
+
 // The bytes a file holds: a ".eep" file is a hex stream, a ".bin" file raw
 // bytes, any other file C or C++ source. Errors name the file.
-std::vector<std::uint8_t> readByteFile(const std::string& path);
+ByteFile readByteFile(const std::string& path);
 
 struct ImportedPicture {
     Image picture;
     std::size_t extraBytes = 0; // bytes of the file beyond those the picture takes
 };
 
-// The picture that the bytes of a file make in the format.
+// The picture that the bytes make in the format.
+ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
+                                    ByteFormat format);
 ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
                             ByteFormat format);
 

@@ -145,6 +145,25 @@ TEST(ByteSource, FaultsInHexStreamsAreRefused) {
     EXPECT_EQ(bytesFromHexStream("ff]01"), (std::vector<std::uint8_t>{0xFF, 0x01}));
 }
 
+TEST(ByteSource, HeadersTellTheirSizeAndFormat) {
+    for (const test::FormatCase& c : test::kFormatCases) {
+        SCOPED_TRACE(c.label());
+        const Image picture = c.pixels->picture();
+        const ArrayHints hints = arrayHints(cHeaderText(picture, c.format, {"pic", "pic.bmp"}));
+        EXPECT_EQ(hints.width, picture.width());
+        EXPECT_EQ(hints.height, picture.height());
+        EXPECT_EQ(hints.format, c.format);
+        const ArrayHints xbm = arrayHints(xbmText(picture, {"pic", "pic.bmp"}));
+        EXPECT_EQ(xbm.width, picture.width());
+        EXPECT_EQ(xbm.height, picture.height());
+        EXPECT_EQ(xbm.format, ByteFormat::HorizontalLsb);
+    }
+    const ArrayHints none = arrayHints("#define LOGO_WIDTH wide\n#define W 8\n{ 1 }");
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+    EXPECT_EQ(none.format, std::nullopt);
+}
+
 TEST_F(ByteSourceTest, FileFaultsNameTheFile) {
     writeFile(dir / "big.h", "{ 1, 300 }");
     writeFile(dir / "empty.bin", "");
