@@ -138,8 +138,10 @@ std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayText
     const std::string h = std::to_string(picture.height());
     std::string out;
     out.reserve(bytes.size() * 6 + 1024);
-    out += "/* " + commentSafe(texts.pictureName) + ": " + w + " x " + h + " pixels, " +
-           std::string(formatCaption(format)) + " */\n";
+    const std::string named =
+        texts.pictureName.empty() ? "" : commentSafe(texts.pictureName) + ": ";
+    out +=
+        "/* " + named + w + " x " + h + " pixels, " + std::string(formatCaption(format)) + " */\n";
     out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n";
     out += "#include <stdint.h>\n"
            "#ifdef __AVR__\n"

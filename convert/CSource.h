@@ -21,7 +21,7 @@ std::string arrayNameFrom(std::string_view baseName);
 // What a C header or an X bitmap says about its picture besides the pixels.
 struct ArrayTexts {
     std::string name;        // checked with checkArrayName
-    std::string pictureName; // Latin-1, shown in the header's first comment line
+    std::string pictureName; // Latin-1, shown in the header's first comment line; may be empty
 };
 
 // A C header holding the picture's bytes in the format as

@@ -174,8 +174,13 @@ TEST_F(WindowTest, MenuHasItsItemsShortcutsAndStartStates) {
     EXPECT_EQ(form->mmiFile->title(), "&File");
     QStringList file;
     for (const QAction* action : form->mmiFile->actions())
-        file << action->text();
-    EXPECT_EQ(file, QStringList({"&New", "&Open...", "&Save", "E&xit", "&About"}));
+        if (!action->isSeparator())
+            file << action->text();
+    EXPECT_EQ(file, QStringList({"&New", "&Open...", "&Save", "Export &C Source...",
+                                 "Export X&BM...", "&Import Bytes...", "E&xit", "&About"}));
+    EXPECT_EQ(form->mmiExportC->shortcut(), QKeySequence("Ctrl+Shift+E"));
+    EXPECT_EQ(form->mmiImage->title(), "&Image");
+    EXPECT_EQ(form->mmiLcdPreview->text(), "LCD Pre&view");
     EXPECT_EQ(form->mmiEdit->title(), "&Edit");
     EXPECT_EQ(form->mmiCut->shortcut(), QKeySequence("Ctrl+X"));
     EXPECT_EQ(form->mmiCopy->shortcut(), QKeySequence("Ctrl+C"));

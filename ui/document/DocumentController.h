@@ -61,8 +61,10 @@ public:
     void openFile(const QString& name);
     void save();
     void clear();
-    // Replaces the picture by one made from it (Prepare for Display): the
-    // panel and the conversion size follow its size, and it counts as changed.
+    // Replaces the picture by one made from it (Prepare for Display) or read
+    // from bytes (Import Bytes): the panel and the conversion size follow its
+    // size, and it counts as changed. The path and the caption stay, so the
+    // next conversion writes beside the document as before.
     void replacePicture(dm::Image picture);
     void zoom();
 

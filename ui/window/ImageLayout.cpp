@@ -186,6 +186,12 @@ void TImageForm::createMenu() {
     New1 = item(mmiFile, "New1", QStringLiteral("&New"));
     Open1 = item(mmiFile, "Open1", QStringLiteral("&Open..."));
     mmiSaveFile = item(mmiFile, "mmiSaveFile", QStringLiteral("&Save"));
+    mmiFile->addSeparator();
+    mmiExportC = item(mmiFile, "mmiExportC", QStringLiteral("Export &C Source..."));
+    mmiExportC->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    mmiExportXbm = item(mmiFile, "mmiExportXbm", QStringLiteral("Export X&BM..."));
+    mmiImportBytes = item(mmiFile, "mmiImportBytes", QStringLiteral("&Import Bytes..."));
+    mmiFile->addSeparator();
     Exit1 = item(mmiFile, "Exit1", QStringLiteral("E&xit"));
     About = item(mmiFile, "About", QStringLiteral("&About"));
 
@@ -204,6 +210,7 @@ void TImageForm::createMenu() {
     mmiImage->setObjectName(QStringLiteral("mmiImage"));
     mmiPrepare = item(mmiImage, "mmiPrepare", QStringLiteral("&Prepare for Display..."));
     mmiPrepare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mmiLcdPreview = item(mmiImage, "mmiLcdPreview", QStringLiteral("LCD Pre&view"));
 }
 
 void TImageForm::createControls() {

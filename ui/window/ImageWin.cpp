@@ -6,10 +6,12 @@
 #include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/editor/EditorController.h"
+#include "ui/export/ExportController.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
 #include "ui/prepare/PrepareController.h"
+#include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/Dialogs.h"
 
@@ -38,6 +40,7 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     wireEditor();
     wirePaste();
     wireLog();
+    wireExport();
 
     FormCreate();
 }
@@ -137,6 +140,19 @@ void TImageForm::Open1Click() {
 }
 void TImageForm::mmiSaveFileClick() {
     btnBMPSave->click();
+}
+
+void TImageForm::mmiExportCClick() {
+    export_->exportCSource();
+}
+void TImageForm::mmiExportXbmClick() {
+    export_->exportXbm();
+}
+void TImageForm::mmiImportBytesClick() {
+    export_->importBytes();
+}
+void TImageForm::mmiLcdPreviewClick() {
+    LcdPreview->showInFront();
 }
 
 void TImageForm::btnBMPNewClick() {

@@ -28,6 +28,8 @@ class ConversionController;
 class Dialogs;
 class DocumentController;
 class EditorController;
+class ExportController;
+class LcdPreviewWindow;
 class LinkController;
 class OutputFormat;
 class PasteBox;
@@ -64,6 +66,7 @@ public:
     TAboutBox* AboutBox = nullptr;
     TEepromLog* EepromLog = nullptr;
     TNewBmp* NewBmp = nullptr;
+    LcdPreviewWindow* LcdPreview = nullptr;
 
     // The picture changed since the last open, new or save.
     bool ImageModified = false;
@@ -73,6 +76,9 @@ public:
     QAction* New1;
     QAction* Open1;
     QAction* mmiSaveFile;
+    QAction* mmiExportC;
+    QAction* mmiExportXbm;
+    QAction* mmiImportBytes;
     QAction* Exit1;
     QAction* About;
     QMenu* mmiEdit;
@@ -81,6 +87,7 @@ public:
     QAction* mmiPaste;
     QMenu* mmiImage;
     QAction* mmiPrepare;
+    QAction* mmiLcdPreview;
 
     // --- the client area: scrolls when the picture area grows past it
     QScrollArea* ClientScroll;
@@ -234,6 +241,12 @@ public:
     void New1Click();
     void Open1Click();
     void mmiSaveFileClick();
+    // C source, X bitmap and bytes back to a picture.
+    void mmiExportCClick();
+    void mmiExportXbmClick();
+    void mmiImportBytesClick();
+    // "LCD Preview": the last conversion's bytes as the display shows them.
+    void mmiLcdPreviewClick();
 
     void btnBMPNewClick();
     void btnOpenClick();
@@ -319,6 +332,7 @@ private:
     void wireEditor();
     void wirePaste();
     void wireLog();
+    void wireExport();
 
     Dialogs& dialogs_;
     ErrorGuard guard_;
@@ -332,4 +346,5 @@ private:
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
     std::unique_ptr<PrepareController> prepare_;
+    std::unique_ptr<ExportController> export_;
 };

@@ -2,15 +2,18 @@
 // connections from the controls to the window's handlers.
 #include "ui/window/ImageWin.h"
 
+#include "convert/ByteFormat.h"
 #include "ui/conversion/ConversionController.h"
 #include "ui/conversion/OutputFormat.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
+#include "ui/export/ExportController.h"
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
 #include "ui/paste/PasteController.h"
 #include "ui/prepare/PrepareController.h"
+#include "ui/preview/LcdPreviewWindow.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -99,6 +102,9 @@ void TImageForm::createControllers() {
         PrepareController::Document{
             [this]() -> const dm::Image& { return Image1->image(); },
             [this](dm::Image picture) { document_->replacePicture(std::move(picture)); }});
+    export_ = std::make_unique<ExportController>(
+        ExportContext{this, dialogs_, state_, *Image1, *document_, StatusBar1});
+    LcdPreview = new LcdPreviewWindow(dialogs_, guard_, this);
 }
 
 void TImageForm::wireControls() {
@@ -143,6 +149,22 @@ void TImageForm::wireLink() {
 
 void TImageForm::wireLog() {
     guard_.connect(btnViewLog, &QPushButton::clicked, [this] { btnViewLogClick(); });
+}
+
+void TImageForm::wireExport() {
+    const ErrorGuard& g = guard_;
+    g.connect(mmiExportC, &QAction::triggered, [this] { mmiExportCClick(); });
+    g.connect(mmiExportXbm, &QAction::triggered, [this] { mmiExportXbmClick(); });
+    g.connect(mmiImportBytes, &QAction::triggered, [this] { mmiImportBytesClick(); });
+    g.connect(mmiLcdPreview, &QAction::triggered, [this] { mmiLcdPreviewClick(); });
+    // The preview follows every conversion with the bytes it wrote.
+    g.connect(conversion_.get(), &ConversionController::converted, [this] {
+        const dm::Image& picture = Image1->image();
+        const dm::ByteFormat format = dm::formatOfLayout(
+            state_.Conversion.horizontalLayout ? dm::Layout::Horizontal : dm::Layout::Vertical);
+        LcdPreview->conversionMade(dm::pictureBytes(picture, format), picture.width(),
+                                   picture.height(), format);
+    });
 }
 
 void TImageForm::wireEditor() {

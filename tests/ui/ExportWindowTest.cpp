@@ -1,0 +1,223 @@
+// The File menu's exports and Import Bytes, and the LCD preview window.
+
+#include "convert/ByteSource.h"
+#include "picture/LcdLook.h"
+#include "tests/support/ui/WindowFixture.h"
+#include "ui/common/QtImage.h"
+#include "ui/document/PictureView.h"
+#include "ui/export/ExportDialogs.h"
+#include "ui/preview/LcdPreviewWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+// 128 x 64, the panel size users export most, with nothing symmetric in it.
+dm::Image panelPicture() {
+    dm::Image picture(128, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            if ((x * 7 + y * y) % 11 < 4 || (x == 3 && y < 40))
+                picture.setPixel(x, y, dm::kBlack);
+    return picture;
+}
+
+template <typename D> std::function<bool(QDialog&)> answer(std::function<bool(D&)> fill) {
+    return [fill](QDialog& dialog) {
+        auto* asked = dynamic_cast<D*>(&dialog);
+        EXPECT_NE(asked, nullptr) << dialog.windowTitle().toStdString();
+        return asked && fill(*asked);
+    };
+}
+
+class ExportWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        form->state().DocumentPath = path("logo.bmp");
+        form->Image1->setImage(panelPicture());
+    }
+
+    std::string ini() { return readFile(path("dotmason.ini")); }
+};
+
+TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
+    const dm::Image picture = panelPicture();
+    const QString title = form->windowTitle();
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        EXPECT_EQ(d.edArrayName->text(), "logo");
+        EXPECT_EQ(d.cbFormat->currentText(), "Vertical pages"); // as the conversions write
+        d.cbFormat->setCurrentIndex(1);                         // Horizontal, LSB first
+        return true;
+    }));
+    dialogs.saveNames.push_back(QString::fromStdString(path("logo")));
+    form->mmiExportC->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    const std::string header = readFile(path("logo.h"));
+    EXPECT_EQ(header.substr(0, header.find('\n')),
+              "/* logo.bmp: 128 x 64 pixels, Horizontal, LSB first */");
+
+    form->btnClear->click();
+    form->ImageModified = false;
+    dialogs.openNames.push_back(QString::fromStdString(path("logo.h")));
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        EXPECT_EQ(d.lblBytes->text(), "logo.h holds 1024 bytes.");
+        EXPECT_EQ(d.edWidth->text(), "128");
+        EXPECT_EQ(d.edHeight->text(), "64");
+        EXPECT_EQ(d.cbFormat->currentText(), "Horizontal, LSB first");
+        return true;
+    }));
+    form->mmiImportBytes->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(form->Image1->image(), picture);
+    EXPECT_TRUE(form->ImageModified);
+    EXPECT_EQ(form->state().DocumentPath, path("logo.bmp"));
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(' ').toStdString();
+}
+
+TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade) {
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(ini().find("[Export]"), std::string::npos) << ini();
+
+    start();
+    form->state().DocumentPath = path("logo.bmp");
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        d.edArrayName->setText("splash");
+        return true;
+    }));
+    dialogs.saveNames.push_back(QString::fromStdString(path("splash.xbm")));
+    form->mmiExportXbm->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_NE(readFile(path("splash.xbm")).find("splash_bits[]"), std::string::npos);
+    EXPECT_NE(ini().find("[Export]\r\nFormat=vpages\r\nName=splash\r\nPicture=logo.bmp\r\n"),
+              std::string::npos)
+        << ini();
+
+    // The next export of the same picture offers the name typed for it, and
+    // the replace question guards the file.
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        EXPECT_EQ(d.edArrayName->text(), "splash");
+        return true;
+    }));
+    dialogs.saveNames.push_back(QString::fromStdString(path("splash.xbm")));
+    dialogs.yesNo.push_back(false);
+    dialogs.saveNames.push_back(std::nullopt);
+    form->mmiExportXbm->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(
+        dialogs.asked[0].endsWith("splash.xbm already exists.\nDo you want to replace it?"));
+}
+
+TEST_F(ExportWindowTest, BadNamesAreExplainedAndAskedAgain) {
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        d.edArrayName->setText("class");
+        return true;
+    }));
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        EXPECT_EQ(d.edArrayName->text(), "class");
+        return false;
+    }));
+    form->mmiExportC->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0],
+              "The array name \"class\" is a word of C or C++ and cannot name an array.");
+    EXPECT_TRUE(dialogs.fileTitles.isEmpty());
+}
+
+TEST_F(ExportWindowTest, ImportFaultsKeepThePicture) {
+    writeFile(path("short.bin"), std::string(7, '\x0F'));
+    writeFile(path("big.h"), "const char a[] = {\n 12,\n 300 };");
+    dialogs.openNames.push_back(QString::fromStdString(path("short.bin")));
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        d.edWidth->setText("9");
+        d.edHeight->setText("4");
+        d.cbFormat->setCurrentIndex(0);
+        return true;
+    }));
+    dialogs.openNames.push_back(QString::fromStdString(path("big.h")));
+    form->mmiImportBytes->trigger();
+    form->mmiImportBytes->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_EQ(dialogs.errors[0], "File has 7 bytes, a 9 x 4 picture needs 8.");
+    EXPECT_EQ(dialogs.errors[1],
+              QString::fromStdString("File \"" + path("big.h") +
+                                     "\": Line 3: the number 300 is above 255."));
+    EXPECT_EQ(form->Image1->image(), panelPicture());
+    EXPECT_FALSE(form->ImageModified);
+
+    // Extra bytes are taken, and said so in the status bar.
+    dialogs.openNames.push_back(QString::fromStdString(path("short.bin")));
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        d.edWidth->setText("9");
+        d.edHeight->setText("3");
+        d.cbFormat->setCurrentIndex(0);
+        return true;
+    }));
+    form->mmiImportBytes->trigger();
+    EXPECT_EQ(form->Image1->image().width(), 9);
+    EXPECT_EQ(form->StatusBar1->currentMessage(),
+              "File has 7 bytes, a 9 x 3 picture needs 6: the last 1 are left out");
+}
+
+TEST_F(ExportWindowTest, ControlShiftEExportsAlsoFromAnEditWhichKeepsControlE) {
+    QApplication::setActiveWindow(form.get());
+    form->edLineHdr->setFocus();
+    QTest::keyClick(form->edLineHdr, Qt::Key_E, Qt::ControlModifier); // no dialog
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog&) { return false; }));
+    QTest::keyClick(form->edLineHdr, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(dialogs.dialogRuns.empty());
+}
+
+// The preview shows the bytes the conversion wrote, read from its hex stream.
+TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) {
+    form->mmiLcdPreview->trigger();
+    LcdPreviewWindow& preview = *form->LcdPreview;
+    ASSERT_TRUE(preview.isVisible());
+    preview.edZoom->setValue(1);
+    for (QPushButton* convert : {form->ConvertBtn, form->Button1}) {
+        convert->click();
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+        const bool horizontal = convert == form->Button1;
+        const auto stream = dm::bytesFromHexStream(readFile(path("logo.eep")));
+        const dm::Image sent = dm::pictureFromBytes(stream.data(), stream.size(), 128, 64,
+                                                    horizontal ? dm::ByteFormat::HorizontalMsb
+                                                               : dm::ByteFormat::VerticalPages);
+        for (int look = 0; look < preview.cbLook->count(); ++look) {
+            preview.cbLook->setCurrentIndex(look);
+            const dm::LcdLook& colours = dm::allLcdLooks()[std::size_t(look)];
+            const QImage& shown = preview.shownImage();
+            ASSERT_EQ(shown.size(), QSize(128, 64));
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 128; ++x)
+                    ASSERT_EQ(shown.pixel(x, y),
+                              qtimage::toQRgb(sent.pixel(x, y) == dm::kBlack ? colours.pixel
+                                                                             : colours.background))
+                        << x << "," << y;
+        }
+        EXPECT_EQ(preview.lblConversion->text(),
+                  horizontal ? "128 x 64 pixels, Horizontal, MSB first: 1024 bytes"
+                             : "128 x 64 pixels, Vertical pages: 1024 bytes");
+    }
+
+    preview.edZoom->setValue(4);
+    preview.cbGrid->setChecked(true);
+    EXPECT_EQ(preview.shownImage().size(), QSize(512, 256));
+    dialogs.saveNames.push_back(QString::fromStdString(path("panel")));
+    preview.btnSaveImage->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(
+        QImage(QString::fromStdString(path("panel.png"))).convertToFormat(QImage::Format_RGB32),
+        preview.shownImage());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "ui/export/ExportController.h"
+
+#include "base/Error.h"
+#include "base/IntText.h"
+#include "base/Text.h"
+#include "convert/ByteSource.h"
+#include "convert/CSource.h"
+#include "settings/ExportSetup.h"
+#include "ui/common/ControlText.h"
+#include "ui/common/FileToWrite.h"
+#include "ui/document/DocumentController.h"
+#include "ui/document/PictureView.h"
+#include "ui/export/ExportDialogs.h"
+#include "ui/window/Dialogs.h"
+#include "ui/window/ErrorGuard.h"
+#include "ui/window/ModuleState.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kWarningMilliseconds = 15000;
+
+std::string toPath(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+QFileInfo documentFile(const ModuleState& state) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(state.DocumentPath)));
+}
+
+// The format the last conversion wrote, offered before any other is known.
+dm::ByteFormat conversionFormat(const ModuleState& state) {
+    return dm::formatOfLayout(state.Conversion.horizontalLayout ? dm::Layout::Horizontal
+                                                                : dm::Layout::Vertical);
+}
+
+std::int32_t side(const QLineEdit* edit) {
+    const std::int32_t value = dm::strToInt(latin1Text(edit));
+    if (value < 1 || value > dm::kMaxSide)
+        throw dm::Error("The width and height of the picture must be from 1 to " +
+                        std::to_string(dm::kMaxSide) + " pixels");
+    return value;
+}
+
+} // namespace
+
+struct ExportController::Choice {
+    std::string name;
+    dm::ByteFormat format;
+};
+
+ExportController::ExportController(ExportContext context) : c_(context) {}
+
+bool ExportController::askArray(bool source, Choice& choice) {
+    const QFileInfo document = documentFile(c_.state);
+    const dm::ByteFormat layoutFormat = conversionFormat(c_.state);
+    dm::ExportSetup setup;
+    setup.format = layoutFormat;
+    if (c_.state.SetupIni)
+        setup = dm::readExportSetup(*c_.state.SetupIni, layoutFormat).value_or(setup);
+    ArrayDialog dialog(source ? ArrayDialog::Kind::CSource : ArrayDialog::Kind::Xbm, c_.window);
+    setLatin1Text(dialog.edArrayName, setup.nameFor(latin1Text(document.fileName()),
+                                                    latin1Text(document.completeBaseName())));
+    FormatChoice::choose(dialog.cbFormat, setup.format);
+    // A name that cannot be used is explained and asked again, as typed.
+    for (;;) {
+        if (!c_.dialogs.runDialog(dialog))
+            return false;
+        choice.name = latin1Text(dialog.edArrayName);
+        choice.format = FormatChoice::chosen(dialog.cbFormat);
+        try {
+            dm::checkArrayName(choice.name);
+            return true;
+        } catch (const dm::Error& e) {
+            c_.dialogs.showError(c_.window, errorBoxQText(e.what()));
+        }
+    }
+}
+
+bool ExportController::askTarget(const QString& title, const QString& filter, const QString& suffix,
+                                 const std::string& name, QString& target) {
+    target =
+        QDir(documentFile(c_.state).absolutePath()).filePath(QString::fromLatin1(name) + suffix);
+    return askFileToWrite(c_.dialogs, c_.window, title, filter, suffix, target);
+}
+
+void ExportController::remember(const Choice& choice) {
+    if (!c_.state.SetupIni)
+        return;
+    dm::writeExportSetup(*c_.state.SetupIni, {choice.format, choice.name,
+                                              latin1Text(documentFile(c_.state).fileName())});
+}
+
+void ExportController::exportCSource() {
+    Choice choice;
+    QString target;
+    if (!askArray(true, choice) ||
+        !askTarget(QStringLiteral("Export C Source"), QStringLiteral("C headers (*.h)"),
+                   QStringLiteral(".h"), choice.name, target))
+        return;
+    dm::writeCHeader(toPath(target), c_.picture.image(), choice.format,
+                     {choice.name, latin1Text(documentFile(c_.state).fileName())});
+    remember(choice);
+}
+
+void ExportController::exportXbm() {
+    Choice choice;
+    QString target;
+    if (!askArray(false, choice) ||
+        !askTarget(QStringLiteral("Export X Bitmap"), QStringLiteral("X bitmaps (*.xbm)"),
+                   QStringLiteral(".xbm"), choice.name, target))
+        return;
+    dm::writeXbm(toPath(target), c_.picture.image(),
+                 {choice.name, latin1Text(documentFile(c_.state).fileName())});
+    // The hidden format choice held the C format as it was: it stays.
+    remember(choice);
+}
+
+void ExportController::importBytes() {
+    const QString initial =
+        importName_.isEmpty() ? documentFile(c_.state).absolutePath() : importName_;
+    const std::optional<QString> chosen = c_.dialogs.openFileName(
+        c_.window, QStringLiteral("Import Bytes"),
+        QStringLiteral("Byte arrays (*.h *.c *.cpp *.hpp *.ino *.xbm *.eep *.bin);;All files (*)"),
+        initial);
+    if (!chosen)
+        return;
+    importName_ = *chosen;
+    const dm::ByteFile file = dm::readByteFile(toPath(*chosen));
+
+    const dm::Image& current = c_.picture.image();
+    ImportBytesDialog dialog(c_.window);
+    dialog.lblBytes->setText(QStringLiteral("%1 holds %2 bytes.")
+                                 .arg(QFileInfo(*chosen).fileName())
+                                 .arg(file.bytes.size()));
+    dialog.edWidth->setText(QString::number(file.hints.width ? file.hints.width : current.width()));
+    dialog.edHeight->setText(
+        QString::number(file.hints.height ? file.hints.height : current.height()));
+    FormatChoice::choose(dialog.cbFormat, file.hints.format.value_or(conversionFormat(c_.state)));
+    if (!c_.dialogs.runDialog(dialog))
+        return;
+    const std::int32_t width = side(dialog.edWidth);
+    const std::int32_t height = side(dialog.edHeight);
+    const dm::ByteFormat format = FormatChoice::chosen(dialog.cbFormat);
+    dm::ImportedPicture imported = dm::pictureFromByteFile(file, width, height, format);
+    c_.document.replacePicture(std::move(imported.picture));
+    if (imported.extraBytes > 0)
+        c_.status->showMessage(
+            QStringLiteral(
+                "File has %1 bytes, a %2 x %3 picture needs %4: the last %5 are left out")
+                .arg(file.bytes.size())
+                .arg(width)
+                .arg(height)
+                .arg(file.bytes.size() - imported.extraBytes)
+                .arg(imported.extraBytes),
+            kWarningMilliseconds);
+}

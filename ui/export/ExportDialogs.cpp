@@ -1,0 +1,81 @@
+#include "ui/export/ExportDialogs.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* namedEdit(QWidget* parent, const char* name, const QString& caption) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAccessibleName(caption);
+    return edit;
+}
+
+// OK and Cancel below the form; Enter answers OK, Escape Cancel.
+void finish(QDialog& dialog, QFormLayout* form) {
+    auto* column = new QVBoxLayout(&dialog);
+    column->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+} // namespace
+
+QComboBox* FormatChoice::make(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QStringLiteral("Format"));
+    for (const dm::ByteFormatName& format : dm::kByteFormats)
+        box->addItem(QString::fromLatin1(format.caption.data(), qsizetype(format.caption.size())));
+    return box;
+}
+
+dm::ByteFormat FormatChoice::chosen(const QComboBox* box) {
+    const int at = std::max(box->currentIndex(), 0);
+    return dm::kByteFormats[at].format;
+}
+
+void FormatChoice::choose(QComboBox* box, dm::ByteFormat format) {
+    for (int i = 0; i < int(std::size(dm::kByteFormats)); ++i)
+        if (dm::kByteFormats[i].format == format)
+            box->setCurrentIndex(i);
+}
+
+ArrayDialog::ArrayDialog(Kind kind, QWidget* parent) : QDialog(parent) {
+    const bool source = kind == Kind::CSource;
+    setObjectName(QStringLiteral("ArrayDialog"));
+    setWindowTitle(source ? QStringLiteral("Export C Source") : QStringLiteral("Export X Bitmap"));
+    auto* form = new QFormLayout;
+    edArrayName = namedEdit(this, "edArrayName", QStringLiteral("Array name"));
+    form->addRow(QStringLiteral("Array &name:"), edArrayName);
+    cbFormat = FormatChoice::make(this, "cbFormat");
+    if (source)
+        form->addRow(QStringLiteral("&Format:"), cbFormat);
+    else
+        cbFormat->hide();
+    finish(*this, form);
+}
+
+ImportBytesDialog::ImportBytesDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ImportBytesDialog"));
+    setWindowTitle(QStringLiteral("Import Bytes"));
+    auto* form = new QFormLayout;
+    lblBytes = new QLabel(this);
+    lblBytes->setObjectName(QStringLiteral("lblBytes"));
+    form->addRow(lblBytes);
+    edWidth = namedEdit(this, "edWidth", QStringLiteral("Width"));
+    edHeight = namedEdit(this, "edHeight", QStringLiteral("Height"));
+    form->addRow(QStringLiteral("&Width:"), edWidth);
+    form->addRow(QStringLiteral("&Height:"), edHeight);
+    cbFormat = FormatChoice::make(this, "cbFormat");
+    form->addRow(QStringLiteral("&Format:"), cbFormat);
+    finish(*this, form);
+}

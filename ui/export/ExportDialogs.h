@@ -1,0 +1,41 @@
+#pragma once
+
+#include "convert/ByteFormat.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// A choice of the four byte formats, in the order of dm::kByteFormats.
+class FormatChoice {
+public:
+    static QComboBox* make(QWidget* parent, const char* name);
+    static dm::ByteFormat chosen(const QComboBox* box);
+    static void choose(QComboBox* box, dm::ByteFormat format);
+};
+
+// "Export C Source" (name and byte format) or "Export X Bitmap" (name only):
+// asked before the file name.
+class ArrayDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { CSource, Xbm };
+    ArrayDialog(Kind kind, QWidget* parent);
+
+    QLineEdit* edArrayName;
+    QComboBox* cbFormat; // hidden for an X bitmap, whose order is fixed
+};
+
+// "Import Bytes": the size of the picture the bytes make and their format.
+class ImportBytesDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ImportBytesDialog(QWidget* parent);
+
+    QLabel* lblBytes; // how many bytes the file holds
+    QLineEdit* edWidth;
+    QLineEdit* edHeight;
+    QComboBox* cbFormat;
+};

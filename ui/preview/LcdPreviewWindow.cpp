@@ -1,0 +1,141 @@
+#include "ui/preview/LcdPreviewWindow.h"
+
+#include "convert/LcdPreview.h"
+#include "ui/common/FileToWrite.h"
+#include "ui/common/QtImage.h"
+#include "ui/common/SecondaryWindow.h"
+#include "ui/window/Dialogs.h"
+#include "ui/window/ErrorGuard.h"
+
+#include "base/Error.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs),
+      saveName_(QDir::home().filePath(QStringLiteral("lcd_preview.png"))) {
+    setObjectName(QStringLiteral("LcdPreview"));
+    setWindowTitle(QStringLiteral("LCD Preview"));
+    makeSecondaryWindow(*this);
+
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom:"), this);
+    edZoom = new QSpinBox(this);
+    edZoom->setObjectName(QStringLiteral("edZoom"));
+    edZoom->setAccessibleName(QStringLiteral("Zoom"));
+    edZoom->setRange(dm::kMinPreviewZoom, dm::kMaxPreviewZoom);
+    edZoom->setSuffix(QStringLiteral("x"));
+    edZoom->setValue(2);
+    zoomLabel->setBuddy(edZoom);
+    cbGrid = new QCheckBox(QStringLiteral("&Grid"), this);
+    cbGrid->setObjectName(QStringLiteral("cbGrid"));
+    cbGrid->setToolTip(QStringLiteral("Lines between the pixels, from zoom 3x up"));
+    auto* lookLabel = new QLabel(QStringLiteral("&Look:"), this);
+    cbLook = new QComboBox(this);
+    cbLook->setObjectName(QStringLiteral("cbLook"));
+    cbLook->setAccessibleName(QStringLiteral("Look"));
+    for (const dm::LcdLook& look : dm::allLcdLooks())
+        cbLook->addItem(QString::fromLatin1(look.name.data(), qsizetype(look.name.size())));
+    lookLabel->setBuddy(cbLook);
+    btnSaveImage = new QPushButton(QStringLiteral("&Save Image..."), this);
+    btnSaveImage->setObjectName(QStringLiteral("btnSaveImage"));
+    btnSaveImage->setAutoDefault(false);
+    bar->addWidget(zoomLabel);
+    bar->addWidget(edZoom);
+    bar->addWidget(cbGrid);
+    bar->addWidget(lookLabel);
+    bar->addWidget(cbLook);
+    bar->addStretch(1);
+    bar->addWidget(btnSaveImage);
+
+    lblConversion = new QLabel(QStringLiteral("No conversion yet: convert the picture to see "
+                                              "the bytes the display gets."),
+                               this);
+    lblConversion->setObjectName(QStringLiteral("lblConversion"));
+    column->addWidget(lblConversion);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PreviewScroll"));
+    scroll->setBackgroundRole(QPalette::Dark);
+    imgPreview = new QLabel;
+    imgPreview->setObjectName(QStringLiteral("imgPreview"));
+    imgPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(imgPreview);
+    scroll->setWidgetResizable(true);
+    column->addWidget(scroll, 1);
+    btnSaveImage->setEnabled(false);
+    resize(600, 420);
+
+    guard.connect(edZoom, &QSpinBox::valueChanged, [this] { render(); });
+    guard.connect(cbGrid, &QCheckBox::toggled, [this] { render(); });
+    guard.connect(cbLook, &QComboBox::currentIndexChanged, [this] { render(); });
+    guard.connect(btnSaveImage, &QPushButton::clicked, [this] { btnSaveImageClick(); });
+}
+
+void LcdPreviewWindow::conversionMade(std::vector<std::uint8_t> bytes, std::int32_t width,
+                                      std::int32_t height, dm::ByteFormat format) {
+    bytes_ = std::move(bytes);
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    decoded_ = false;
+    // Reading the bytes back costs as much as the conversion for large
+    // pictures: a hidden preview does it when it is next shown.
+    if (isVisible())
+        decode();
+}
+
+void LcdPreviewWindow::showInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void LcdPreviewWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!decoded_)
+        decode();
+}
+
+void LcdPreviewWindow::decode() {
+    decoded_ = true;
+    pixels_ = dm::pictureFromBytes(bytes_.data(), bytes_.size(), width_, height_, format_);
+    const auto caption = dm::formatCaption(format_);
+    lblConversion->setText(QStringLiteral("%1 x %2 pixels, %3: %4 bytes")
+                               .arg(width_)
+                               .arg(height_)
+                               .arg(QString::fromLatin1(caption.data(), qsizetype(caption.size())))
+                               .arg(bytes_.size()));
+    btnSaveImage->setEnabled(width_ > 0 && height_ > 0);
+    render();
+}
+
+void LcdPreviewWindow::render() {
+    const dm::LcdLook& look = dm::allLcdLooks()[std::size_t(std::max(cbLook->currentIndex(), 0))];
+    const int zoom = edZoom->value();
+    // A zoomed picture larger than Qt's images may be is shown at 1x.
+    const bool fits = std::int64_t{width_} * zoom * height_ * zoom <= dm::kMaxPixels;
+    shown_ = qtimage::toQImage(dm::lcdPreview(pixels_, look, fits ? zoom : 1, cbGrid->isChecked()));
+    imgPreview->setPixmap(QPixmap::fromImage(shown_));
+}
+
+void LcdPreviewWindow::btnSaveImageClick() {
+    if (!askFileToWrite(dialogs_, this, QStringLiteral("Save Image"),
+                        QStringLiteral("PNG images (*.png)"), QStringLiteral(".png"), saveName_))
+        return;
+    QSaveFile file(saveName_);
+    if (!file.open(QIODevice::WriteOnly) || !shown_.save(&file, "PNG") || !file.commit())
+        throw dm::Error("Cannot create file \"" + QFile::encodeName(saveName_).toStdString() +
+                        "\". " + file.errorString().toStdString());
+}
