@@ -5,6 +5,8 @@
 #include "base/Hex.h"
 #include "convert/CSource.h"
 
+#include "tests/support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -15,10 +17,6 @@ namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A hex stream as the horizontal conversion writes it: a chunk delimiter
 // after every fifth byte, a CR LF line end, and a second line nobody reads.
@@ -61,31 +59,21 @@ std::string handWrittenSource(const std::vector<std::uint8_t>& bytes) {
     return text + "};\n";
 }
 
-class ByteSourceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dm-bytes-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
-};
+class ByteSourceTest : public ScratchDirTest {};
 
 TEST_F(ByteSourceTest, EveryKindOfFileGivesThePictureBackInEveryFormat) {
     for (const test::FormatCase& c : test::kFormatCases) {
         SCOPED_TRACE(c.label());
         const Image picture = c.pixels->picture();
         const std::vector<std::uint8_t> bytes = c.bytes();
-        writeFile(dir / "logo.eep", hexStream(bytes));
-        writeFile(dir / "logo.BIN", std::string(bytes.begin(), bytes.end()));
-        writeFile(dir / "logo.c", handWrittenSource(bytes));
-        writeCHeader((dir / "logo.h").string(), picture, c.format, {"logo", "logo{}.bmp"});
+        writeFile(dir_ / "logo.eep", hexStream(bytes));
+        writeFile(dir_ / "logo.BIN", std::string(bytes.begin(), bytes.end()));
+        writeFile(dir_ / "logo.c", handWrittenSource(bytes));
+        writeCHeader((dir_ / "logo.h").string(), picture, c.format, {"logo", "logo{}.bmp"});
         for (const char* name : {"logo.eep", "logo.BIN", "logo.c", "logo.h"}) {
             SCOPED_TRACE(name);
             const ImportedPicture got =
-                importBytes((dir / name).string(), picture.width(), picture.height(), c.format);
+                importBytes((dir_ / name).string(), picture.width(), picture.height(), c.format);
             EXPECT_EQ(got.picture, picture);
             EXPECT_EQ(got.extraBytes, 0u);
         }
@@ -93,13 +81,13 @@ TEST_F(ByteSourceTest, EveryKindOfFileGivesThePictureBackInEveryFormat) {
 }
 
 TEST_F(ByteSourceTest, ExtraBytesAreCountedAndTooFewRefused) {
-    writeFile(dir / "seven.bin", std::string(7, '\xFF'));
+    writeFile(dir_ / "seven.bin", std::string(7, '\xFF'));
     const ImportedPicture got =
-        importBytes((dir / "seven.bin").string(), 9, 3, ByteFormat::HorizontalLsb);
+        importBytes((dir_ / "seven.bin").string(), 9, 3, ByteFormat::HorizontalLsb);
     EXPECT_EQ(got.picture, Image(9, 3, kBlack));
     EXPECT_EQ(got.extraBytes, 1u);
     try {
-        importBytes((dir / "seven.bin").string(), 9, 4, ByteFormat::HorizontalLsb);
+        importBytes((dir_ / "seven.bin").string(), 9, 4, ByteFormat::HorizontalLsb);
         FAIL() << "seven bytes made a 9 x 4 picture";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "File has 7 bytes, a 9 x 4 picture needs 8");
@@ -165,10 +153,10 @@ TEST(ByteSource, HeadersTellTheirSizeAndFormat) {
 }
 
 TEST_F(ByteSourceTest, FileFaultsNameTheFile) {
-    writeFile(dir / "big.h", "{ 1, 300 }");
-    writeFile(dir / "empty.bin", "");
+    writeFile(dir_ / "big.h", "{ 1, 300 }");
+    writeFile(dir_ / "empty.bin", "");
     for (const char* name : {"big.h", "empty.bin", "missing.eep"}) {
-        const std::string path = (dir / name).string();
+        const std::string path = (dir_ / name).string();
         try {
             readByteFile(path);
             ADD_FAILURE() << name << " was read";

@@ -5,6 +5,8 @@
 
 #include "FormatCases.h"
 
+#include "tests/support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,15 +38,6 @@ CommandRun run(const std::string& command) {
     return result;
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 constexpr const char* kPrintProgram = R"(#include <stdio.h>
 #include "pic.h"
 int main(void) {
@@ -67,28 +60,21 @@ int main(void) {
 }
 )";
 
-class CHeaderCompileTest : public ::testing::Test {
+class CHeaderCompileTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dm-cheader-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void writeHeader(const test::FormatCase& c) const {
-        writeCHeader((dir / "pic.h").string(), c.pixels->picture(), c.format, {"pic", "pic.bmp"});
+        writeCHeader((dir_ / "pic.h").string(), c.pixels->picture(), c.format, {"pic", "pic.bmp"});
     }
 
     // Builds the printing program with a host compiler and reads the picture back.
     void printsThePicture(const std::string& compiler, const std::string& source) const {
-        writeFile(dir / source, kPrintProgram);
+        writeFile(dir_ / source, kPrintProgram);
         for (const test::FormatCase& c : test::kFormatCases) {
             SCOPED_TRACE(c.label());
             writeHeader(c);
-            const std::string exe = (dir / "print").string();
+            const std::string exe = (dir_ / "print").string();
             const CommandRun build =
-                run(compiler + " -Wall -Wextra -Werror -o " + exe + " " + (dir / source).string());
+                run(compiler + " -Wall -Wextra -Werror -o " + exe + " " + (dir_ / source).string());
             ASSERT_EQ(build.status, 0) << build.output;
             std::istringstream out(run(exe).output);
             int width = 0, height = 0;
@@ -105,8 +91,6 @@ protected:
                       c.pixels->picture());
         }
     }
-
-    fs::path dir;
 };
 
 TEST_F(CHeaderCompileTest, CompilesAsC99) {
@@ -120,15 +104,15 @@ TEST_F(CHeaderCompileTest, CompilesAsCxx17) {
 // The array must land in flash (a "t" symbol of .text), not in RAM, and hold the bytes.
 TEST_F(CHeaderCompileTest, CompilesForAvrWithTheArrayInFlash) {
     ASSERT_EQ(run("avr-gcc --version").status, 0) << "avr-gcc is missing: make deps installs it";
-    writeFile(dir / "avr.c", kAvrProgram);
-    const std::string elf = (dir / "avr.elf").string();
-    const std::string flash = (dir / "flash.bin").string();
+    writeFile(dir_ / "avr.c", kAvrProgram);
+    const std::string elf = (dir_ / "avr.elf").string();
+    const std::string flash = (dir_ / "flash.bin").string();
     for (const test::FormatCase& c : test::kFormatCases) {
         SCOPED_TRACE(c.label());
         writeHeader(c);
         const CommandRun build =
             run("avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -o " + elf + " " +
-                (dir / "avr.c").string());
+                (dir_ / "avr.c").string());
         ASSERT_EQ(build.status, 0) << build.output;
         const CommandRun symbols = run("avr-nm " + elf);
         std::istringstream lines(symbols.output);
@@ -138,7 +122,7 @@ TEST_F(CHeaderCompileTest, CompilesForAvrWithTheArrayInFlash) {
         ASSERT_EQ(name, "pic") << symbols.output;
         EXPECT_EQ(kind, "t");
         ASSERT_EQ(run("avr-objcopy -O binary -j .text " + elf + " " + flash).status, 0);
-        const std::string image = readFile(flash);
+        const std::string image = fileText(flash);
         const std::size_t at = std::stoul(address, nullptr, 16);
         ASSERT_LE(at + c.count, image.size());
         const std::vector<std::uint8_t> bytes(image.begin() + static_cast<std::ptrdiff_t>(at),

@@ -1,8 +1,8 @@
 #include "settings/ExportSetup.h"
 
-#include "ScratchDir.h"
 #include "settings/OutputSetup.h"
 #include "settings/Profile.h"
+#include "tests/support/ScratchDir.h"
 
 namespace dm {
 namespace {
