@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -49,6 +50,15 @@ public:
         receiver_ = &receiver;
         std::lock_guard lock(mutex_);
         pending_.pixels = LcdPixels::of(receiver.lcd());
+    }
+
+    // A line of the tool's own, printed even when quiet.
+    void announce(const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        if (window_) {
+            std::lock_guard lock(mutex_);
+            pending_.lines.push_back(text);
+        }
     }
 
     void line(Kind kind, const std::string& text) override {
@@ -93,7 +103,15 @@ private:
     LcdUpdate pending_;
 };
 
+// Qt ends the process when it finds no display; say what to do instead.
+void checkDisplay(const LcdToolOptions& options) {
+    if (options.window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
+        throw Error("no display to show the window on; give --no-window");
+}
+
 int run(const LcdToolOptions& options, int argc, char** argv) {
+    checkDisplay(options);
     stopOnSignals();
     ToolReport report(options, options.window);
     Receiver receiver(options.setup, options.eepromFile, report);
@@ -101,7 +119,7 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
     SerialLine line = options.device.empty()
                           ? SerialLine::openPseudoTerminal()
                           : SerialLine::openDevice(options.device, options.pacing.baud);
-    std::printf("Listening on %s\n", line.path().c_str());
+    report.announce("Listening on " + line.path());
     LineLoop loop(line.descriptor(), options.pacing, receiver.parser());
 
     std::string failure;

@@ -56,9 +56,9 @@ LcdWindow::LcdWindow(const QString& title, std::function<LcdUpdate()> fetch)
     lookRow->addStretch();
 
     lines_->setReadOnly(true);
-    lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lines_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     lines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    lines_->setMinimumHeight(160);
+    lines_->setMinimumSize(720, 160);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 0, Qt::AlignHCenter);
