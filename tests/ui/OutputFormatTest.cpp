@@ -1,13 +1,12 @@
 // The five output-format edits kept in dotmason.ini from one run to the next.
 
+#include "tests/support/Unprivileged.h"
 #include "tests/support/ui/WindowFixture.h"
 
 #include <QClipboard>
 #include <QLineEdit>
 
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace {
 
@@ -93,16 +92,16 @@ TEST_F(OutputFormatTest, OtherLetterCasesAndMissingKeysAreRead) {
 }
 
 TEST_F(OutputFormatTest, AnUnreadableFileLeavesSettingsThatMatchTheEdits) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    writeFile(path("dotmason.ini"), "[Setup]\r\nedExt=lst\r\n");
-    std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::none);
-    start();
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains("dotmason.ini"));
-    EXPECT_EQ(editTexts(), QStringList({"Data:", ";", "$", ",", "bas"}));
-    EXPECT_EQ(form->state().OutputSetup, (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
-    std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::owner_all);
+    dm::test::runUnprivileged(dir.path().toStdString(), [&] {
+        writeFile(path("dotmason.ini"), "[Setup]\r\nedExt=lst\r\n");
+        std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::none);
+        start();
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains("dotmason.ini"));
+        EXPECT_EQ(editTexts(), QStringList({"Data:", ";", "$", ",", "bas"}));
+        EXPECT_EQ(form->state().OutputSetup, (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
+        std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::owner_all);
+    });
 }
 
 TEST_F(OutputFormatTest, CancelAtTheCloseWritesNothing) {

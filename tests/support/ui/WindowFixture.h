@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/ScratchDir.h"
 #include "tests/support/ui/FakeDialogs.h"
 #include "tests/support/ui/TestApplication.h"
 #include "ui/window/ImageWin.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -43,13 +42,9 @@ protected:
 
     std::string path(const QString& name) const { return dir.filePath(name).toStdString(); }
 
-    static std::string readFile(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
+    static std::string readFile(const std::string& file) { return dm::test::fileText(file); }
     static void writeFile(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
+        dm::test::writeFile(file, bytes);
     }
 
     QTemporaryDir dir;
