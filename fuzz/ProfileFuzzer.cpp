@@ -19,7 +19,7 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    dm::ProfileText profile = dm::ProfileText::parse(input);
+    dm::ProfileText profile = dm::ProfileText::parse(std::string(input));
     const std::string text = profile.text();
     if (dm::ProfileText::parse(text).text() != text)
         fail("text not stable");
