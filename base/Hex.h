@@ -22,6 +22,17 @@ struct HexPairs {
 };
 inline constexpr HexPairs kHexPairs;
 
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // Upper-case hexadecimal, left-padded with "0" to at least minDigits and never
 // cut. A negative value is written as the 8 digits of its two's complement.
 std::string intToHex(std::int32_t value, int minDigits);

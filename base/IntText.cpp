@@ -1,6 +1,7 @@
 #include "base/IntText.h"
 
 #include "base/Error.h"
+#include "base/Hex.h"
 
 #include <string>
 
@@ -9,13 +10,7 @@ namespace dm {
 namespace {
 
 int digitValue(char c, int base) {
-    int v = -1;
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
+    const int v = hexDigitValue(c);
     return v < base ? v : -1;
 }
 
@@ -34,7 +29,8 @@ std::optional<std::int32_t> tryStrToInt(std::string_view text) {
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }

@@ -1,6 +1,7 @@
 #include "convert/ByteSource.h"
 
 #include "base/Error.h"
+#include "base/Hex.h"
 #include "base/InputFile.h"
 #include "base/Text.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 // More than any picture this program holds takes, written as C source.
 constexpr std::size_t kMaxByteFileSize = std::size_t{512} * 1024 * 1024;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -124,7 +115,7 @@ std::uint8_t numberValue(std::string_view word, const SourceScanner& source) {
     for (char c : digits) {
         if (c == '\'')
             continue;
-        const int d = hexValue(c);
+        const int d = hexDigitValue(c);
         if (d < 0 || d >= base)
             source.fail("\"" + shown + "\" is not a number");
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
@@ -154,10 +145,10 @@ std::vector<std::uint8_t> bytesFromHexStream(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = hexValue(text[i]);
+        const int high = hexDigitValue(text[i]);
         if (high < 0)
             continue;
-        const int low = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : -1;
         if (low < 0)
             throw Error("The hex stream has a lone hex digit at character " +
                         std::to_string(i + 1));

@@ -35,9 +35,7 @@ std::string_view extensionOf(std::string_view path) {
 std::optional<PictureFormat> pictureFormatOfName(std::string_view path) {
     const std::string_view extension = extensionOf(path);
     for (const auto& [name, format] : kExtensions)
-        if (std::equal(
-                name.begin(), name.end(), extension.begin(), extension.end(),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        if (equalIgnoringCase(name, extension))
             return format;
     return std::nullopt;
 }

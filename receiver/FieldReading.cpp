@@ -47,16 +47,6 @@ void cut(std::span<const FieldSpec> specs, std::string_view digits, std::size_t 
 
 } // namespace
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<Command> commandOf(char digit) {
     if (digit >= '0' && digit <= '3')
         return static_cast<Command>(digit);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Hex.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,8 +67,5 @@ std::string describeFields(Command command, std::span<const std::int64_t> values
 
 // "buffer, X, Y, width and height": the names of the command's fields.
 std::string fieldNames(Command command);
-
-// The value of one hex digit, or -1.
-int hexDigitValue(char c);
 
 } // namespace dm
