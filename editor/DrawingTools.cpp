@@ -68,6 +68,15 @@ void DrawingTools::eraseSelectionFrame(Canvas& canvas) {
     selectionVisible_ = false;
 }
 
+void DrawingTools::withoutSelectionFrame(Canvas& canvas, const std::function<void()>& use) const {
+    const bool shown = selectionVisible_ && !mouseDrawing_ && !committingPaste_;
+    if (shown)
+        redrawBand(canvas);
+    use();
+    if (shown)
+        redrawBand(canvas);
+}
+
 void DrawingTools::chooseTool(Canvas& canvas, ToolKind kind, bool inkChecked) {
     if (toolKind_ == ToolKind::Select)
         eraseSelectionFrame(canvas);
@@ -136,8 +145,12 @@ TextStep DrawingTools::mouseDown(Canvas& canvas, Point p,
         eraseSelectionFrame(canvas);
         selectionVisible_ = true;
     }
-    if (commitPaste)
+    if (commitPaste) {
+        // The new frame counts as shown, but none is in the pixels yet.
+        committingPaste_ = true;
         commitPaste();
+        committingPaste_ = false;
+    }
     mouseDrawing_ = true;
     dragOrigin_ = dragPoint_ = freehandLast_ = p;
     band_ = styleOf(canvas);

@@ -44,6 +44,10 @@ public:
     // Removes a shown selection frame by drawing it once more, with the pen
     // and brush it was drawn with; the canvas keeps its own pen and brush.
     void eraseSelectionFrame(Canvas& canvas);
+    // Runs `use` on the picture without a shown selection frame: the frame is
+    // drawn away before and drawn again after, so its inverted pixels are
+    // never taken for part of the picture.
+    void withoutSelectionFrame(Canvas& canvas, const std::function<void()>& use) const;
 
     // A tool button other than the select tool was clicked.
     void chooseTool(Canvas& canvas, ToolKind kind, bool inkChecked);
@@ -104,6 +108,7 @@ private:
     bool selectionVisible_ = false;
     Color inkColor_ = kBlack;
     bool textPlacing_ = false;
+    bool committingPaste_ = false;
     BandStyle band_;
 };
 

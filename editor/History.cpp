@@ -46,13 +46,14 @@ void History::reset(const Image& picture) {
     savedState_ = baseState_;
 }
 
-bool History::record(const Image& picture, std::string name) {
-    return record(picture, wholeOf(picture), std::move(name));
+bool History::record(const Image& picture, std::string name, Attachment before) {
+    return record(picture, wholeOf(picture), std::move(name), before);
 }
 
-bool History::record(const Image& picture, Rect area, std::string name) {
+bool History::record(const Image& picture, Rect area, std::string name, Attachment before) {
     Step step;
     step.name = std::move(name);
+    step.attachment = before;
     if (picture.width() != copy_.width() || picture.height() != copy_.height()) {
         step.resized = true;
         step.other = std::move(copy_);
@@ -118,22 +119,33 @@ const std::string& History::redoName() const {
 }
 
 Rect History::undo(Image& picture) {
-    if (!canUndo())
-        return {};
-    --applied_;
-    return swapStep(steps_[applied_], picture);
+    Attachment unused{};
+    return undo(picture, unused);
 }
 
 Rect History::redo(Image& picture) {
+    Attachment unused{};
+    return redo(picture, unused);
+}
+
+Rect History::undo(Image& picture, Attachment& attachment) {
+    if (!canUndo())
+        return {};
+    --applied_;
+    return swapStep(steps_[applied_], picture, attachment);
+}
+
+Rect History::redo(Image& picture, Attachment& attachment) {
     if (!canRedo())
         return {};
     ++applied_;
-    return swapStep(steps_[applied_ - 1], picture);
+    return swapStep(steps_[applied_ - 1], picture, attachment);
 }
 
 // Puts the step's side into the picture and keeps the picture's side in the
 // step, so the same call takes it back again.
-Rect History::swapStep(Step& step, Image& picture) {
+Rect History::swapStep(Step& step, Image& picture, Attachment& attachment) {
+    std::swap(step.attachment, attachment);
     if (step.resized) {
         bytes_ -= step.bytes();
         std::swap(picture, step.other);

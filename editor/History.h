@@ -3,6 +3,7 @@
 #include "editor/Geometry.h"
 #include "picture/Image.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,11 @@ public:
     static constexpr std::size_t kMaxSteps = 500;
     static constexpr std::size_t kMaxBytes = std::size_t{256} * 1024 * 1024;
 
+    // A few numbers the owner keeps with each state, such as the size of the
+    // area that shows the picture; Undo and Redo give them back with the
+    // pixels.
+    using Attachment = std::array<std::int32_t, 4>;
+
     History() = default;
     // A history with other bounds, for a picture program of other means.
     History(std::size_t maxSteps, std::size_t maxBytes)
@@ -43,9 +49,10 @@ public:
     // picture) when the size stayed. A change that left every pixel as it was
     // records nothing. Drops the steps that could be redone. Returns whether a
     // step was recorded.
-    bool record(const Image& picture, Rect area, std::string name);
+    // `before` is the attachment of the state before the step.
+    bool record(const Image& picture, Rect area, std::string name, Attachment before = {});
     // The same, looking at the whole picture.
-    bool record(const Image& picture, std::string name);
+    bool record(const Image& picture, std::string name, Attachment before = {});
 
     bool canUndo() const { return applied_ > 0; }
     bool canRedo() const { return applied_ < steps_.size(); }
@@ -57,6 +64,10 @@ public:
     // Takes the last step back, or does the next one again, in `picture`.
     // Returns the area that changed (the whole picture when the size changed);
     // empty when there was nothing to do.
+    // `attachment` is that of the current state, and becomes that of the
+    // state arrived at.
+    Rect undo(Image& picture, Attachment& attachment);
+    Rect redo(Image& picture, Attachment& attachment);
     Rect undo(Image& picture);
     Rect redo(Image& picture);
 
@@ -84,13 +95,14 @@ private:
         std::vector<Tile> tiles;
         Image other; // set when the step changed the size
         bool resized = false;
+        Attachment attachment{}; // that of the side the picture is not on
         std::size_t bytes() const;
     };
 
     std::uint64_t currentState() const {
         return applied_ == 0 ? baseState_ : steps_[applied_ - 1].state;
     }
-    Rect swapStep(Step& step, Image& picture);
+    Rect swapStep(Step& step, Image& picture, Attachment& attachment);
     void push(Step step);
     void enforceBounds();
 

@@ -89,6 +89,26 @@ TEST(HistoryTest, UndoAndRedoGiveBackEveryStateExactly) {
     EXPECT_FALSE(history.canRedo());
 }
 
+TEST(HistoryTest, UndoAndRedoGiveBackTheAttachmentOfEachState) {
+    Image picture(10, 10);
+    History history;
+    history.reset(picture);
+    History::Attachment attachment{10, 10, 6, 6};
+    const History::Attachment before = attachment;
+    picture = Image(20, 5);
+    attachment = {20, 5, 20, 5};
+    history.record(picture, "Prepare", before);
+    paint(picture, {0, 0, 1, 1}, kBlack);
+    history.record(picture, "Line", attachment);
+    history.undo(picture, attachment);
+    EXPECT_EQ(attachment, (History::Attachment{20, 5, 20, 5}));
+    history.undo(picture, attachment);
+    EXPECT_EQ(attachment, before);
+    EXPECT_EQ(picture.width(), 10);
+    history.redo(picture, attachment);
+    EXPECT_EQ(attachment, (History::Attachment{20, 5, 20, 5}));
+}
+
 TEST(HistoryTest, KeepsOnlyChangedTilesAndNothingForNoChange) {
     Image picture(4096, 4096);
     History history;

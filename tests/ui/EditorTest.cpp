@@ -1,3 +1,4 @@
+#include "tests/support/ui/PictureMouse.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/PictureView.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-class EditorTest : public WindowTest {
+class EditorTest : public WindowTest, public PictureMouse {
 protected:
     void TearDown() override {
         form->ImageModified = false;
@@ -32,32 +33,7 @@ protected:
             QGuiApplication::restoreOverrideCursor();
     }
 
-    // Mouse events as the window system delivers them to the picture while
-    // a button is held: straight to it, wherever the pointer is.
-    void send(QEvent::Type type, QPoint p, Qt::MouseButton button) {
-        QMouseEvent event(type, QPointF(p), form->Image1->mapToGlobal(QPointF(p)), button, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(form->Image1, &event);
-    }
-    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held |= button;
-        send(QEvent::MouseButtonPress, p, button);
-    }
-    void move(QPoint p) { send(QEvent::MouseMove, p, Qt::NoButton); }
-    void release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        held &= ~Qt::MouseButtons(button);
-        send(QEvent::MouseButtonRelease, p, button);
-    }
-    void click(QPoint p, Qt::MouseButton button) {
-        press(p, button);
-        release(p, button);
-    }
-    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
-        press(from, button);
-        move((from + to) / 2);
-        move(to);
-        release(to, button);
-    }
+    PictureView* mouseTarget() const override { return form->Image1; }
 
     const dm::Image& picture() const { return form->Image1->image(); }
     dm::Color at(int x, int y) const { return picture().pixel(x, y); }
@@ -65,8 +41,6 @@ protected:
     bool mirrorInStep() const {
         return form->Image1->mirror() == qtimage::toQImage(form->Image1->image());
     }
-
-    Qt::MouseButtons held;
 };
 
 TEST_F(EditorTest, DraggingARectangleDrawsItAndShowsThePosition) {

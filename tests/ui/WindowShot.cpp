@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
             form->Image1->setImage(qtimage::fromQImage(QImage(step.mid(8))));
         } else if (step == QLatin1String("prepared")) {
             if (prepare) {
-                form->document().replacePicture(prepare->result());
+                form->document().replacePicture(prepare->result(), QStringLiteral("Prepare"));
                 prepare->hide();
             }
             shot = form.get();

@@ -64,6 +64,7 @@ DocumentController::DocumentController(const DocumentControls& controls, Dialogs
 
 void DocumentController::createStartPicture() {
     c_.Image1->setImage(dm::Image(256, 128));
+    emit historyStarts();
 }
 
 bool DocumentController::saveChangesPrompt() {
@@ -108,6 +109,7 @@ void DocumentController::acceptNewPicture(TNewBmp& dialog) {
     // display tables made with this program always had it.
     state_.Conversion.convWidth = c_.Image1->width();
     state_.Conversion.convHeight = c_.Image1->height();
+    emit historyStarts();
     dialog.hide();
 }
 
@@ -165,6 +167,7 @@ void DocumentController::openFile(const QString& name) {
     saveName_ = file.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0
                     ? name
                     : QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral(".bmp"));
+    emit historyStarts();
 }
 
 void DocumentController::save() {
@@ -186,14 +189,18 @@ void DocumentController::save() {
                                       .arg(QDir::toNativeSeparators(name))));
     dm::writeBmpFile(c_.Image1->image(), toPath(name));
     modified_ = false;
+    emit saved();
 }
 
 void DocumentController::clear() {
     const dm::Image& old = c_.Image1->image();
+    const QRect all(0, 0, old.width(), old.height());
     c_.Image1->setImage(dm::Image(old.width(), old.height()));
+    emit stepFinished(QStringLiteral("Clear"), all);
 }
 
-void DocumentController::replacePicture(dm::Image picture) {
+void DocumentController::replacePicture(dm::Image picture, const QString& stepName) {
+    const dm::History::Attachment before = pictureFrame();
     // The panel takes the picture's size as after New; the conversion size is
     // the whole picture's, the size its next conversion and transfer cover.
     state_.Conversion.convWidth = picture.width();
@@ -201,6 +208,18 @@ void DocumentController::replacePicture(dm::Image picture) {
     setPanelSize(picture.width(), picture.height());
     c_.Image1->setImage(std::move(picture));
     modified_ = true;
+    emit pictureStepFinished(stepName, before);
+}
+
+dm::History::Attachment DocumentController::pictureFrame() const {
+    return {c_.Panel1->width(), c_.Panel1->height(), state_.Conversion.convWidth,
+            state_.Conversion.convHeight};
+}
+
+void DocumentController::restorePictureFrame(const dm::History::Attachment& frame) {
+    setPanelSize(frame[0], frame[1]);
+    state_.Conversion.convWidth = frame[2];
+    state_.Conversion.convHeight = frame[3];
 }
 
 void DocumentController::zoom() {

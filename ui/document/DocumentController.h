@@ -3,6 +3,10 @@
 #include "picture/Image.h"
 #include "picture/qt/QtPictureDecoder.h"
 
+#include "editor/History.h"
+
+#include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -31,7 +35,8 @@ struct DocumentControls {
 // The image document: new, open, save, clear and the zoomed view, the
 // save-changes prompt that guards the picture, and the size of the picture
 // area.
-class DocumentController {
+class DocumentController : public QObject {
+    Q_OBJECT
 public:
     // Sides of a new picture; the picture area shows 4 pixels less each way.
     static constexpr int kMinNewSide = 5;
@@ -49,6 +54,9 @@ public:
     void createStartPicture();
     // The picture was drawn on, cut from or pasted into.
     void markModified() { modified_ = true; }
+    // An undo or redo arrived at the state last saved, opened or made, or
+    // at another one.
+    void setModified(bool modified) { modified_ = modified; }
 
     bool saveChangesPrompt();
     void newPicture();
@@ -64,13 +72,30 @@ public:
     // Replaces the picture by one made from it (Prepare for Display) or read
     // from bytes (Import Bytes): the panel and the conversion size follow its
     // size, and it counts as changed. The path and the caption stay, so the
-    // next conversion writes beside the document as before.
-    void replacePicture(dm::Image picture);
+    // next conversion writes beside the document as before. It is one step
+    // called `stepName`.
+    void replacePicture(dm::Image picture, const QString& stepName);
+
+    // The sizes of the picture area and of the conversion, which a step that
+    // changes the picture's size changes too.
+    dm::History::Attachment pictureFrame() const;
+    void restorePictureFrame(const dm::History::Attachment& frame);
     void zoom();
 
     // Resizes Panel1 (the picture area follows, 4 pixels smaller each way) and
     // lets the client area scroll when the panel grows past it.
     void setPanelSize(int width, int height);
+
+signals:
+    // A picture was started (at start-up, by New or by Open): its history
+    // begins here.
+    void historyStarts();
+    // The picture was saved: this state is the saved one.
+    void saved();
+    // Clear changed the pixels inside `area`.
+    void stepFinished(const QString& name, const QRect& area);
+    // The picture was replaced as a whole; `before` is the frame it had.
+    void pictureStepFinished(const QString& name, const dm::History::Attachment& before);
 
 private:
     // Where the file dialogs start: the folder of the current document, or the

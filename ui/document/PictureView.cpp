@@ -8,6 +8,8 @@
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    // A press takes the keyboard focus, so the window's keys act on the picture.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PictureView::setImage(dm::Image picture) {

@@ -2,6 +2,8 @@
 
 #include "editor/DrawingTools.h"
 
+#include <functional>
+
 // What the drawing editor lets the selection's clipboard and the paste box
 // do with the picture it draws on.
 class EditedPicture {
@@ -16,6 +18,11 @@ public:
     virtual void repaintChanged() = 0;
     // Takes a shown selection frame away.
     virtual void eraseSelectionFrame() = 0;
+    // Runs `use` while a shown selection frame is out of the pixels.
+    virtual void withoutSelectionFrame(const std::function<void()>& use) = 0;
+    // A drag is under way or the text tool waits for its press: the picture
+    // is in the middle of a change.
+    virtual bool midChange() const = 0;
 
 protected:
     ~EditedPicture() = default;

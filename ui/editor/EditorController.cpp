@@ -64,13 +64,33 @@ bool EditorController::inkChecked() const {
 }
 
 void EditorController::repaintChanged() {
-    for (const dm::Rect& r : canvas_->takeChanged())
+    for (const dm::Rect& r : canvas_->takeChanged()) {
+        changedSinceStep_ = changedSinceStep_.united(r);
         c_.Image1->updatePicture(QRect(r.left, r.top, r.width(), r.height()));
+    }
+}
+
+void EditorController::finishStep(const QString& name) {
+    const dm::Rect r = changedSinceStep_;
+    changedSinceStep_ = {};
+    if (!r.empty())
+        emit stepFinished(name, QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void EditorController::withoutSelectionFrame(const std::function<void()>& use) {
+    tools_.withoutSelectionFrame(*canvas_, use);
+    // The frame went and came back: nothing to show.
+    canvas_->takeChanged();
+}
+
+bool EditorController::midChange() const {
+    return tools_.mouseDrawing() || tools_.textPlacing();
 }
 
 void EditorController::pictureReplaced() {
     canvas_ = std::make_unique<dm::Canvas>(c_.Image1->image());
     tools_.pictureReplaced();
+    changedSinceStep_ = {};
 }
 
 void EditorController::toolToggled(int id, bool down) {
@@ -116,11 +136,15 @@ void EditorController::mouseDown(QPoint position) {
     // (a select drag, a cancelled text): the close would rather ask once too
     // often than let a drawing go unsaved.
     emit pictureEdited();
+    // The picture takes the keyboard focus, so Undo's key reaches the
+    // window's history rather than an edit's own.
+    c_.Image1->setFocus(Qt::MouseFocusReason);
     const dm::TextStep step =
         tools_.mouseDown(*canvas_, {position.x(), position.y()}, commitPaste_);
     if (step == dm::TextStep::Pressed)
         QGuiApplication::changeOverrideCursor(Qt::IBeamCursor);
     repaintChanged();
+    emit midChangeToggled();
 }
 
 void EditorController::mouseMove(QPoint position) {
@@ -130,15 +154,51 @@ void EditorController::mouseMove(QPoint position) {
     c_.StatusPanel0->setText(QStringLiteral("X: %1, Y: %2").arg(position.x()).arg(position.y()));
 }
 
+namespace {
+
+// What Undo calls the step a finished drag of each tool made.
+QString stepName(dm::ToolKind kind) {
+    switch (kind) {
+    case dm::ToolKind::Line:
+        return QStringLiteral("Line");
+    case dm::ToolKind::Rectangle:
+        return QStringLiteral("Rectangle");
+    case dm::ToolKind::Ellipse:
+        return QStringLiteral("Ellipse");
+    case dm::ToolKind::RoundRect:
+        return QStringLiteral("Rounded Rectangle");
+    case dm::ToolKind::Freehand:
+        return QStringLiteral("Freehand");
+    case dm::ToolKind::Select:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 void EditorController::mouseUp(QPoint position) {
     const dm::Point p{position.x(), position.y()};
+    const bool wasDrawing = tools_.mouseDrawing();
     if (tools_.mouseUp(*canvas_, p) == dm::TextStep::PlaceText) {
         const std::optional<QString> text =
             dialogs_.inputText(c_.window, QStringLiteral("Enter Text"), QString(), QString());
         tools_.placeText(*canvas_, p, dialogFont_, text.value_or(QString()).toStdString(), glyphs_);
         QGuiApplication::restoreOverrideCursor();
+        repaintChanged();
+        finishStep(QStringLiteral("Text"));
+    } else {
+        repaintChanged();
+        if (wasDrawing && !tools_.mouseDrawing()) {
+            // The select tool's frame is no change of the picture.
+            if (fillDuringDrag_)
+                finishStep(QStringLiteral("Fill"));
+            else if (tools_.toolKind() != dm::ToolKind::Select)
+                finishStep(stepName(tools_.toolKind()));
+            fillDuringDrag_ = false;
+        }
     }
-    repaintChanged();
+    emit midChangeToggled();
 }
 
 void EditorController::clicked() {
@@ -146,6 +206,12 @@ void EditorController::clicked() {
         return;
     tools_.floodFillAtLastClick(*canvas_, brushButtonDown(), inkChecked());
     repaintChanged();
+    // The click comes before the release that ends the press's drag: the
+    // fill is one step with what the release draws.
+    if (tools_.mouseDrawing())
+        fillDuringDrag_ = true;
+    else
+        finishStep(QStringLiteral("Fill"));
 }
 
 dm::BrushStyle EditorController::brushButtonDown() const {
@@ -209,4 +275,5 @@ void EditorController::applyFont() {
 void EditorController::armText() {
     if (tools_.armText())
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    emit midChangeToggled();
 }

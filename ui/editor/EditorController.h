@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -93,6 +95,8 @@ public:
     const dm::DrawingTools& tools() const override { return tools_; }
     void repaintChanged() override;
     void eraseSelectionFrame() override;
+    void withoutSelectionFrame(const std::function<void()>& use) override;
+    bool midChange() const override;
 
     bool isSelectTool() const { return tools_.toolKind() == dm::ToolKind::Select; }
     // The rectangle of the last drag (the selection while the select tool is
@@ -104,10 +108,17 @@ public:
 signals:
     // A press on the picture: it counts as changed from then on.
     void pictureEdited();
+    // A figure, a freehand stroke, a fill or a text was finished, changing
+    // pixels only inside `area` (picture pixels).
+    void stepFinished(const QString& name, const QRect& area);
+    // A drag started or ended, or the text tool was armed or used.
+    void midChangeToggled();
 
 private:
     dm::BrushStyle brushButtonDown() const;
     bool inkChecked() const;
+    // Tells the area drawn since the last step as the step `name`.
+    void finishStep(const QString& name);
 
     EditorControls c_;
     Dialogs& dialogs_;
@@ -119,4 +130,6 @@ private:
     FontDialog* openFontDialog_ = nullptr;
     std::function<void()> commitPaste_;
     bool raisingOthers_ = false;
+    dm::Rect changedSinceStep_;   // what was repainted since the last step
+    bool fillDuringDrag_ = false; // a fill waits for the drag's end to be a step
 };

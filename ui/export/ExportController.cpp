@@ -150,7 +150,7 @@ void ExportController::importBytes() {
     const std::int32_t height = side(dialog.edHeight);
     const dm::ByteFormat format = FormatChoice::chosen(dialog.cbFormat);
     dm::ImportedPicture imported = dm::pictureFromByteFile(file, width, height, format);
-    c_.document.replacePicture(std::move(imported.picture));
+    c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
     if (imported.extraBytes > 0)
         c_.status->showMessage(
             QStringLiteral(

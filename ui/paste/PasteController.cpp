@@ -46,6 +46,8 @@ void PasteController::copySelection(bool cut) {
     dm::cutSelection(canvas, origin, point);
     emit pictureEdited();
     picture_.repaintChanged();
+    const dm::Rect box = dm::boxOf(origin, point);
+    emit stepFinished(QStringLiteral("Cut"), QRect(box.left, box.top, box.width(), box.height()));
 }
 
 void PasteController::paste() {
@@ -62,10 +64,20 @@ void PasteController::paste() {
 void PasteController::commitPaste() {
     if (!paste_.active())
         return;
+    const dm::Rect box = paste_.box();
     paste_.stamp(picture_.canvas());
     syncCursor();
     showBox();
     picture_.repaintChanged();
+    emit stepFinished(QStringLiteral("Paste"), QRect(box.left, box.top, box.width(), box.height()));
+}
+
+void PasteController::dropPaste() {
+    if (!paste_.active())
+        return;
+    paste_ = dm::FloatingPaste();
+    syncCursor();
+    showBox();
 }
 
 void PasteController::clipboardChanged() {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 
 class EditedPicture;
 class PasteBox;
@@ -41,6 +43,8 @@ public:
     void copySelection(bool cut);
     void paste();
     void commitPaste();
+    // A floating paste box that was not stamped goes, leaving the picture as it is.
+    void dropPaste();
     void clipboardChanged();
 
     void boxMouseDown(Qt::MouseButton button, QPoint at);
@@ -50,6 +54,8 @@ public:
 signals:
     // A cut took the selection out of the picture.
     void pictureEdited();
+    // A cut or a stamp of the paste box changed pixels only inside `area`.
+    void stepFinished(const QString& name, const QRect& area);
 
 private:
     // Brings the box's place, size and painting up to date and repaints it.

@@ -197,6 +197,14 @@ void TImageForm::createMenu() {
 
     mmiEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mmiEdit->setObjectName(QStringLiteral("mmiEdit"));
+    mmiUndo = item(mmiEdit, "mmiUndo", QStringLiteral("&Undo"));
+    mmiRedo = item(mmiEdit, "mmiRedo", QStringLiteral("&Redo"));
+    mmiUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mmiRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mmiUndo->setEnabled(false);
+    mmiRedo->setEnabled(false);
+    mmiEdit->addSeparator();
     mmiCut = item(mmiEdit, "mmiCut", QStringLiteral("Cu&t"));
     mmiCopy = item(mmiEdit, "mmiCopy", QStringLiteral("&Copy"));
     mmiPaste = item(mmiEdit, "mmiPaste", QStringLiteral("&Paste"));

@@ -7,6 +7,7 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
+#include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
@@ -39,6 +40,7 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
     wireLink();
     wireEditor();
     wirePaste();
+    wireHistory();
     wireLog();
     wireExport();
 
@@ -241,6 +243,12 @@ void TImageForm::EraseSelectionFrame() {
     editor_->eraseSelectionFrame();
 }
 
+void TImageForm::mmiUndoClick() {
+    undo_->undo();
+}
+void TImageForm::mmiRedoClick() {
+    undo_->redo();
+}
 void TImageForm::mmiEditClick() {
     paste_->editMenuOpening();
 }

@@ -34,6 +34,7 @@ class LinkController;
 class OutputFormat;
 class PasteBox;
 class PasteController;
+class UndoController;
 class PictureView;
 class PrepareController;
 class TAboutBox;
@@ -61,6 +62,7 @@ public:
     LinkController& link() { return *link_; }
     OutputFormat& outputFormat() { return *outputFormat_; }
     PasteController& paste() { return *paste_; }
+    UndoController& undo() { return *undo_; }
 
     // The secondary windows, made after the main window (see StartUp.h).
     TAboutBox* AboutBox = nullptr;
@@ -82,6 +84,8 @@ public:
     QAction* Exit1;
     QAction* About;
     QMenu* mmiEdit;
+    QAction* mmiUndo;
+    QAction* mmiRedo;
     QAction* mmiCut;
     QAction* mmiCopy;
     QAction* mmiPaste;
@@ -290,6 +294,10 @@ public:
     void TextButtonClick();
     void EraseSelectionFrame();
 
+    // Undo and redo of the picture's steps.
+    void mmiUndoClick();
+    void mmiRedoClick();
+
     // Selection, clipboard and the paste box.
     void mmiEditClick();
     void mmiCutClick();
@@ -331,6 +339,7 @@ private:
     void wireLink();
     void wireEditor();
     void wirePaste();
+    void wireHistory();
     void wireLog();
     void wireExport();
 
@@ -343,6 +352,7 @@ private:
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<EditorController> editor_;
     std::unique_ptr<PasteController> paste_;
+    std::unique_ptr<UndoController> undo_;
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
     std::unique_ptr<PrepareController> prepare_;

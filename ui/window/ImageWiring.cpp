@@ -9,6 +9,7 @@
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
+#include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
 #include "ui/paste/PasteController.h"
@@ -99,9 +100,19 @@ void TImageForm::createControllers() {
         *editor_);
     prepare_ = std::make_unique<PrepareController>(
         dialogs_, this,
-        PrepareController::Document{
-            [this]() -> const dm::Image& { return Image1->image(); },
-            [this](dm::Image picture) { document_->replacePicture(std::move(picture)); }});
+        PrepareController::Document{[this]() -> const dm::Image& {
+                                        // The frame's inverted pixels are no part of the picture to
+                                        // prepare.
+                                        editor_->eraseSelectionFrame();
+                                        return Image1->image();
+                                    },
+                                    [this](dm::Image picture) {
+                                        document_->replacePicture(std::move(picture),
+                                                                  QStringLiteral("Prepare"));
+                                    }});
+    undo_ = std::make_unique<UndoController>(
+        UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
+        [this] { return document_->pictureFrame(); });
     export_ = std::make_unique<ExportController>(
         ExportContext{this, dialogs_, state_, *Image1, *document_, StatusBar1});
     LcdPreview = new LcdPreviewWindow(dialogs_, guard_, this);
@@ -202,6 +213,40 @@ void TImageForm::wireEditor() {
     g.connect(Image1, &PictureView::clicked, [this] { Image1Click(); });
     g.connect(Image1, &PictureView::pictureReplaced, [&e] { e.pictureReplaced(); });
     g.connect(&e, &EditorController::pictureEdited, [this] { document_->markModified(); });
+}
+
+void TImageForm::wireHistory() {
+    const ErrorGuard& g = guard_;
+    UndoController& u = *undo_;
+    g.connect(mmiUndo, &QAction::triggered, [this] { mmiUndoClick(); });
+    g.connect(mmiRedo, &QAction::triggered, [this] { mmiRedoClick(); });
+    // Like Cut, Copy and Paste, the keys bring the items up to date first; an
+    // edit with the focus keeps them for its own undo.
+    for (QAction* item : {mmiUndo, mmiRedo}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        for (const QKeySequence& keys : item->shortcuts()) {
+            auto* key = new QShortcut(keys, this);
+            g.connect(key, &QShortcut::activated, [&u, item] { u.shortcutPressed(item); });
+        }
+    }
+    g.connect(mmiEdit, &QMenu::aboutToShow, [&u] { u.refresh(); });
+    const auto record = [&u](const QString& name, const QRect& area) { u.record(name, area); };
+    g.connect(editor_.get(), &EditorController::stepFinished, record);
+    g.connect(paste_.get(), &PasteController::stepFinished, record);
+    g.connect(document_.get(), &DocumentController::stepFinished, record);
+    g.connect(document_.get(), &DocumentController::pictureStepFinished,
+              [&u](const QString& name, const dm::History::Attachment& before) {
+                  u.recordPicture(name, before);
+              });
+    g.connect(document_.get(), &DocumentController::historyStarts, [&u] { u.restart(); });
+    g.connect(document_.get(), &DocumentController::saved, [&u] { u.markSaved(); });
+    g.connect(editor_.get(), &EditorController::midChangeToggled, [&u] { u.refresh(); });
+    g.connect(&u, &UndoController::aboutToRestore, [this] { paste_->dropPaste(); });
+    g.connect(&u, &UndoController::frameRestored, [this](const dm::History::Attachment& frame) {
+        document_->restorePictureFrame(frame);
+    });
+    g.connect(&u, &UndoController::modifiedChanged,
+              [this](bool modified) { document_->setModified(modified); });
 }
 
 void TImageForm::wirePaste() {

@@ -1,0 +1,86 @@
+#include "ui/history/UndoController.h"
+
+#include "ui/document/PictureView.h"
+#include "ui/editor/EditedPicture.h"
+
+#include <QAction>
+
+UndoController::UndoController(const UndoControls& controls, EditedPicture& editor,
+                               std::function<dm::History::Attachment()> frame)
+    : c_(controls), editor_(editor), frame_(std::move(frame)) {
+    restart();
+}
+
+void UndoController::record(const QString& name, const QRect& area) {
+    const dm::Rect r{area.left(), area.top(), area.left() + area.width(),
+                     area.top() + area.height()};
+    editor_.withoutSelectionFrame(
+        [&] { history_.record(c_.Image1->image(), r, name.toStdString(), frame_()); });
+    refresh();
+}
+
+void UndoController::recordPicture(const QString& name, const dm::History::Attachment& before) {
+    editor_.withoutSelectionFrame(
+        [&] { history_.record(c_.Image1->image(), name.toStdString(), before); });
+    refresh();
+}
+
+void UndoController::restart() {
+    history_.reset(c_.Image1->image());
+    refresh();
+}
+
+void UndoController::markSaved() {
+    history_.markSaved();
+}
+
+void UndoController::undo() {
+    restore(true);
+}
+
+void UndoController::redo() {
+    restore(false);
+}
+
+void UndoController::restore(bool undoing) {
+    if (editor_.midChange() || !(undoing ? history_.canUndo() : history_.canRedo()))
+        return;
+    // The frame is inverted pixels and the box floats over them: neither is
+    // part of any state of the history.
+    editor_.eraseSelectionFrame();
+    emit aboutToRestore();
+    dm::Image& picture = c_.Image1->image();
+    const int width = picture.width();
+    const int height = picture.height();
+    dm::History::Attachment frame = frame_();
+    const dm::Rect changed =
+        undoing ? history_.undo(picture, frame) : history_.redo(picture, frame);
+    if (picture.width() != width || picture.height() != height) {
+        c_.Image1->setImage(std::move(picture));
+        emit frameRestored(frame);
+    } else {
+        c_.Image1->updatePicture(
+            QRect(changed.left, changed.top, changed.width(), changed.height()));
+    }
+    emit modifiedChanged(!history_.atSavedState());
+    refresh();
+}
+
+void UndoController::refresh() {
+    const bool idle = !editor_.midChange();
+    const bool canUndo = idle && history_.canUndo();
+    const bool canRedo = idle && history_.canRedo();
+    c_.mmiUndo->setEnabled(canUndo);
+    c_.mmiRedo->setEnabled(canRedo);
+    const auto caption = [](const QString& verb, bool can, const std::string& name) {
+        return can ? verb + QLatin1Char(' ') + QString::fromStdString(name) : verb;
+    };
+    c_.mmiUndo->setText(caption(QStringLiteral("&Undo"), canUndo, history_.undoName()));
+    c_.mmiRedo->setText(caption(QStringLiteral("&Redo"), canRedo, history_.redoName()));
+}
+
+void UndoController::shortcutPressed(QAction* item) {
+    refresh();
+    if (item->isEnabled())
+        item->trigger();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/History.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class EditedPicture;
+class PictureView;
+class QAction;
+
+// The Edit menu's Undo and Redo items, made by the main window.
+struct UndoControls {
+    QAction* mmiUndo;
+    QAction* mmiRedo;
+    PictureView* Image1; // holds the picture the history is of
+};
+
+// Undo and redo of every change to the picture: the concerns that change it
+// tell each finished step here; Undo and Redo put the picture back, pixel for
+// pixel and at its size.
+class UndoController : public QObject {
+    Q_OBJECT
+public:
+    // `frame` tells the sizes that go with the picture's (the picture area's
+    // and the conversion's).
+    UndoController(const UndoControls& controls, EditedPicture& editor,
+                   std::function<dm::History::Attachment()> frame);
+
+    // A step changed the pixels inside `area` (picture pixels).
+    void record(const QString& name, const QRect& area);
+    // A step replaced the picture, perhaps with one of another size; `before`
+    // is the frame it had.
+    void recordPicture(const QString& name, const dm::History::Attachment& before);
+    // A picture was started: the history is empty and this is the saved state.
+    void restart();
+    // The picture was saved in its current state.
+    void markSaved();
+
+    void undo();
+    void redo();
+    // Brings the items' captions and enabling up to date.
+    void refresh();
+    // A shortcut of Undo or Redo: acts only if the item is enabled once the
+    // items are brought up to date.
+    void shortcutPressed(QAction* item);
+
+signals:
+    // Before Undo or Redo changes the picture: a floating paste box goes.
+    void aboutToRestore();
+    // Undo or Redo gave the picture another size, and this frame with it.
+    void frameRestored(const dm::History::Attachment& frame);
+    // Undo or Redo arrived at the saved state (false) or at another (true).
+    void modifiedChanged(bool modified);
+
+private:
+    void restore(bool undoing);
+
+    UndoControls c_;
+    EditedPicture& editor_;
+    std::function<dm::History::Attachment()> frame_;
+    dm::History history_;
+};
