@@ -285,7 +285,8 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
     form->btnComOpen->click();
     form->edChrDelay->setText("2");
     form->btnWrLCD->click();
-    dm::test::processEventsUntil([] { return false; }, 100);
+    // Until the first characters are out, which a loaded machine may take a while for.
+    dm::test::processEventsUntil([&] { return !form->StatusPanel1->text().isEmpty(); }, 2000);
 
     ASSERT_TRUE(form->link().transferRunning());
     EXPECT_FALSE(form->btnComSetup->isEnabled());
