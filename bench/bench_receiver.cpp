@@ -43,7 +43,7 @@ void BM_ParseFrames(benchmark::State& state) {
         Silent report;
         dm::Receiver receiver(setup, {}, report);
         receiver.parser().feed(text, 0.0);
-        benchmark::DoNotOptimize(receiver.lcd().generation());
+        benchmark::DoNotOptimize(receiver.lcd().pixel(0, 0));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.SetLabel("items are characters");

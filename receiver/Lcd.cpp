@@ -10,7 +10,6 @@ Lcd::Lcd(LcdSize size)
 
 void Lcd::clear() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
-    ++generation_;
 }
 
 std::int64_t LcdSize::columnUnits(Layout layout) const {
@@ -48,7 +47,6 @@ void Lcd::draw(Layout layout, const LcdArea& area, std::span<const std::uint8_t>
                 set(column * 8 + bit, row, (byte >> (7 - bit)) & 1);
         }
     }
-    ++generation_;
 }
 
 } // namespace dm

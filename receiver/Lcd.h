@@ -48,8 +48,6 @@ public:
     // display are dropped.
     void draw(Layout layout, const LcdArea& area, std::span<const std::uint8_t> bytes);
 
-    // Counts the changes, so that a viewer can tell when to repaint.
-    std::uint64_t generation() const { return generation_; }
 
 private:
     std::size_t index(int x, int y) const {
@@ -60,7 +58,6 @@ private:
 
     LcdSize size_;
     std::vector<std::uint8_t> pixels_;
-    std::uint64_t generation_ = 0;
 };
 
 } // namespace dm

@@ -1,6 +1,7 @@
 #include "tools/lcd/LcdPicture.h"
 
 #include "base/Error.h"
+#include "convert/LcdPreview.h"
 #include "receiver/Lcd.h"
 
 #include <cerrno>
@@ -9,38 +10,37 @@
 
 namespace dm {
 
-LcdPixels LcdPixels::of(const Lcd& lcd) {
-    LcdPixels pixels;
-    pixels.width = lcd.width();
-    pixels.height = lcd.height();
-    pixels.generation = lcd.generation();
-    pixels.on.resize(static_cast<std::size_t>(lcd.width()) *
-                     static_cast<std::size_t>(lcd.height()));
-    std::size_t i = 0;
-    for (int y = 0; y < lcd.height(); ++y)
-        for (int x = 0; x < lcd.width(); ++x)
-            pixels.on[i++] = lcd.pixel(x, y);
-    return pixels;
-}
+namespace {
 
-QImage lcdImage(const LcdPixels& pixels, const LcdLook& look, int zoom) {
-    QImage image(pixels.width * zoom, pixels.height * zoom, QImage::Format_RGB32);
-    const QRgb background = 0xFF000000u | look.background;
-    const QRgb pixel = 0xFF000000u | look.pixel;
-    for (int y = 0; y < image.height(); ++y) {
+QImage qtImageOf(const Image& picture) {
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint8_t* row = pixels.on.data() + static_cast<std::size_t>(y / zoom) *
-                                                         static_cast<std::size_t>(pixels.width);
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = row[x / zoom] ? pixel : background;
+        const Color* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(redOf(row[x]), greenOf(row[x]), blueOf(row[x]));
     }
     return image;
 }
 
-void saveLcdPng(const LcdPixels& pixels, const std::string& path) {
-    static constexpr LcdLook paper{"paper", 0xFFFFFF, 0x000000};
+} // namespace
+
+Image lcdPicture(const Lcd& lcd) {
+    Image picture(lcd.width(), lcd.height());
+    for (int y = 0; y < lcd.height(); ++y)
+        for (int x = 0; x < lcd.width(); ++x)
+            if (lcd.pixel(x, y))
+                picture.setPixel(x, y, kBlack);
+    return picture;
+}
+
+QImage lcdImage(const Image& pixels, const LcdLook& look, int zoom) {
+    return qtImageOf(lcdPreview(pixels, look, zoom, false));
+}
+
+void saveLcdPng(const Image& pixels, const std::string& path) {
     const std::string partial = path + ".partial";
-    if (!lcdImage(pixels, paper, 1).save(QString::fromStdString(partial), "PNG")) {
+    if (!qtImageOf(pixels).save(QString::fromStdString(partial), "PNG")) {
         std::remove(partial.c_str());
         throw Error("cannot write " + path);
     }

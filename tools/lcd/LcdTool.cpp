@@ -49,7 +49,7 @@ public:
     void attach(const Receiver& receiver) {
         receiver_ = &receiver;
         std::lock_guard lock(mutex_);
-        pending_.pixels = LcdPixels::of(receiver.lcd());
+        pending_.pixels = lcdPicture(receiver.lcd());
     }
 
     // A line of the tool's own, printed even when quiet.
@@ -76,7 +76,7 @@ public:
     }
 
     void frameDone() override {
-        const LcdPixels pixels = LcdPixels::of(receiver_->lcd());
+        const Image pixels = lcdPicture(receiver_->lcd());
         if (!options_.png.empty()) {
             try {
                 saveLcdPng(pixels, options_.png);

@@ -47,7 +47,8 @@ LcdWindow::LcdWindow(const QString& title, std::function<LcdUpdate()> fetch)
       lines_(new QPlainTextEdit(this)), timer_(new QTimer(this)) {
     setWindowTitle(title);
     for (const LcdLook& look : allLcdLooks())
-        look_->addItem(look.name);
+        look_->addItem(
+            QString::fromUtf8(look.name.data(), static_cast<qsizetype>(look.name.size())));
     auto* lookRow = new QHBoxLayout;
     auto* lookLabel = new QLabel("&Look:", this);
     lookLabel->setBuddy(look_);

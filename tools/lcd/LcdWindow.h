@@ -18,7 +18,7 @@ namespace dm {
 // What the window shows, fetched from the receiving thread: the display when
 // it changed, and the report lines printed since the last call.
 struct LcdUpdate {
-    std::optional<LcdPixels> pixels;
+    std::optional<Image> pixels;
     std::vector<std::string> lines;
 };
 
@@ -34,7 +34,7 @@ private:
     void showPixels();
 
     std::function<LcdUpdate()> fetch_;
-    LcdPixels pixels_;
+    Image pixels_;
     class LcdView* view_;
     QComboBox* look_;
     QPlainTextEdit* lines_;
