@@ -33,7 +33,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     esac
     echo "== $name for $seconds s"
     # Fontconfig, reached through Qt's SVG text, keeps its caches until exit.
-    LSAN_OPTIONS=suppressions=$here/lsan.supp \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$root/fuzz-corpus/$name-" "$corpus" "$@"

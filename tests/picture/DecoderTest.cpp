@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +122,13 @@ void startGuiApplication() {
 
 class DecoderTest : public ::testing::Test {
 protected:
+    // Decoding needs no display and no platform plugin: the command-line tools
+    // run where there is none.
+    static void SetUpTestSuite() {
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "dm-decode-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
