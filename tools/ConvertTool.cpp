@@ -2,12 +2,10 @@
 // buttons do, for build scripts and batch work.
 
 #include "picture/PictureDecoder.h"
-#include "picture/qt/QtPictureDecoder.h"
 #include "tools/ConvertBatch.h"
 #include "tools/ConvertOptions.h"
 #include "tools/ConvertPicture.h"
-
-#include <QGuiApplication>
+#include "tools/LazyDecoder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +24,6 @@ namespace {
 // standard error it was given.
 // Returns where the tool's own errors go.
 FILE* silenceLibraries() {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const int report = ::dup(STDERR_FILENO);
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     FILE* errors = report < 0 ? nullptr : ::fdopen(report, "w");
@@ -35,19 +32,6 @@ FILE* silenceLibraries() {
     if (nowhere >= 0)
         ::close(nowhere);
     return errors;
-}
-
-// SVG text is drawn with the fonts of an application object; one on the
-// offscreen platform needs no display.
-std::unique_ptr<QGuiApplication> applicationForSvg(const std::vector<dm::tool::BatchItem>& items,
-                                                   const char* program) {
-    if (std::none_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
-            return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
-        }))
-        return nullptr;
-    static int argc = 3;
-    static const char* argv[] = {program, "-platform", "offscreen", nullptr};
-    return std::make_unique<QGuiApplication>(argc, const_cast<char**>(argv));
 }
 
 } // namespace
@@ -71,8 +55,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     FILE* const errors = silenceLibraries();
-    const std::unique_ptr<QGuiApplication> application = applicationForSvg(items, argv[0]);
-    QtPictureDecoder decoder;
+    dm::tool::LazyDecoder decoder(
+        std::any_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
+            return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
+        }));
     std::error_code error;
     if (options->pictures.size() == 1 &&
         !std::filesystem::is_directory(options->pictures[0], error)) {

@@ -1,0 +1,53 @@
+#include "tools/LazyDecoder.h"
+
+#include "base/Error.h"
+#include "tools/DecoderModule.h"
+
+#include <climits>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace dm::tool {
+namespace {
+
+// Beside the program in the build tree; installed, in its own folder under
+// the library folder.
+std::string modulePath() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    const std::string beside = dir + kDecoderModule;
+    if (::access(beside.c_str(), R_OK) == 0)
+        return beside;
+    return dir + DOTMASON_DECODER_DIR "/" + kDecoderModule;
+}
+
+} // namespace
+
+LazyDecoder::LazyDecoder(bool svg) : svg_(svg) {
+    if (svg)
+        loaded();
+}
+
+PictureDecoder& LazyDecoder::loaded() {
+    std::call_once(once_, [this] {
+        const std::string path = modulePath();
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto open =
+            module ? reinterpret_cast<OpenDecoder>(::dlsym(module, kOpenDecoder)) : nullptr;
+        if (open)
+            decoder_ = open(svg_);
+        else
+            failure_ = "Cannot load the picture decoders: " + std::string(::dlerror());
+    });
+    if (!decoder_)
+        throw Error(failure_);
+    return *decoder_;
+}
+
+Image LazyDecoder::decode(std::span<const std::uint8_t> bytes, PictureFormat format) {
+    return loaded().decode(bytes, format);
+}
+
+} // namespace dm::tool
