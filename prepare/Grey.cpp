@@ -20,19 +20,23 @@ GreyPlane::GreyPlane(std::int32_t w, std::int32_t h) : width(w), height(h) {
     values.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
 }
 
-GreyPicture toGrey(const Image& picture) {
-    GreyPicture result{GreyPlane(picture.width(), picture.height()), true};
-    std::uint32_t mixed = 0; // any pixel neither black nor white
-    for (std::int32_t y = 0; y < picture.height(); ++y) {
-        const Color* in = picture.row(y);
-        std::uint16_t* out = result.plane.row(y);
-        for (std::int32_t x = 0; x < picture.width(); ++x) {
-            out[x] = greyOf(in[x]);
-            mixed |= neitherBlackNorWhite(in[x]);
-        }
-    }
-    result.oneBit = mixed == 0 || picture.form().bitCount == 1;
-    return result;
+void greyRow(const Color* in, std::uint16_t* out, std::int32_t n) {
+    for (std::int32_t x = 0; x < n; ++x)
+        out[x] = greyOf(in[x]);
+}
+
+GreyPlane toGrey(const Image& picture) {
+    GreyPlane plane(picture.width(), picture.height());
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        greyRow(picture.row(y), plane.row(y), picture.width());
+    return plane;
+}
+
+const std::uint16_t* GreyRows::row(std::int32_t y) {
+    if (plane_)
+        return plane_->row(y);
+    greyRow(picture_->row(y), buffer_.data(), picture_->width());
+    return buffer_.data();
 }
 
 bool isOneBit(const Image& picture) {

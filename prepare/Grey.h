@@ -45,11 +45,29 @@ inline std::uint16_t greyOf(Color c) {
 // white, or a 1-bit file.
 bool isOneBit(const Image& picture);
 
-struct GreyPicture {
-    GreyPlane plane;
-    bool oneBit = false; // every pixel was pure black or white, or the file was 1-bit
+// The brightness of a row of n pixels.
+void greyRow(const Color* in, std::uint16_t* out, std::int32_t n);
+GreyPlane toGrey(const Image& picture);
+
+// Rows of brightness: those of a plane, or those of a picture worked out one
+// at a time into a row buffer, so that a picture toned at its own size needs
+// no grey copy of itself.
+class GreyRows {
+public:
+    explicit GreyRows(const GreyPlane& plane) : plane_(&plane) {}
+    explicit GreyRows(const Image& picture)
+        : picture_(&picture), buffer_(static_cast<std::size_t>(picture.width())) {}
+
+    std::int32_t width() const { return plane_ ? plane_->width : picture_->width(); }
+    std::int32_t height() const { return plane_ ? plane_->height : picture_->height(); }
+    // Row y, valid until the next call.
+    const std::uint16_t* row(std::int32_t y);
+
+private:
+    const GreyPlane* plane_ = nullptr;
+    const Image* picture_ = nullptr;
+    std::vector<std::uint16_t> buffer_;
 };
-GreyPicture toGrey(const Image& picture);
 
 // The plane turned clockwise by 0, 90, 180 or 270 degrees, then mirrored.
 GreyPlane orient(GreyPlane plane, int rotate, bool flipHorizontal, bool flipVertical);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -100,24 +101,24 @@ Layout layoutFor(std::int32_t w, std::int32_t h, const Options& o) {
     return layout;
 }
 
-// The oriented picture's brightness, sized into the place the layout gives it.
-GreyPlane sizedContent(const Image& picture, const Options& o, const Layout& layout) {
+// The oriented picture's brightness, sized into the place the layout gives
+// it; nothing when that is the picture as it stands.
+std::optional<GreyPlane> sizedContent(const Image& picture, const Options& o,
+                                      const Layout& layout) {
     const Area& s = layout.source;
     const Area& place = layout.place;
     const bool whole = s.x == 0 && s.y == 0 && s.width == place.width && s.height == place.height;
     const bool upright = o.rotate == 0 && !o.flipHorizontal && !o.flipVertical;
-    if (upright && !whole) {
-        // Read straight from the colours: no grey copy of a large picture.
-        const bool enlarges = place.width > s.width || place.height > s.height;
-        return resize(picture, s, place.width, place.height,
-                      enlarges && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth);
-    }
-    GreyPicture grey = toGrey(picture);
-    GreyPlane oriented = orient(std::move(grey.plane), o.rotate, o.flipHorizontal, o.flipVertical);
+    if (upright && whole)
+        return std::nullopt;
+    const bool enlarges = place.width > s.width || place.height > s.height;
+    const Enlarge enlarge = enlarges && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth;
+    if (upright) // straight from the colours: no grey copy of a large picture
+        return resize(picture, s, place.width, place.height, enlarge);
+    GreyPlane oriented = orient(toGrey(picture), o.rotate, o.flipHorizontal, o.flipVertical);
     if (whole)
         return oriented;
-    return resize(oriented, s, place.width, place.height,
-                  grey.oneBit ? Enlarge::Nearest : Enlarge::Smooth);
+    return resize(oriented, s, place.width, place.height, enlarge);
 }
 
 } // namespace
@@ -164,7 +165,8 @@ Image prepare(const Image& picture, const Options& options, int& threshold) {
     if (empty)
         return result;
 
-    const GreyPlane content = sizedContent(picture, options, layout);
+    const std::optional<GreyPlane> sized = sizedContent(picture, options, layout);
+    const GreyRows content = sized ? GreyRows(*sized) : GreyRows(picture);
     if (options.autoThreshold)
         threshold = otsuThreshold(content);
     tone(content, threshold, options.dither,

@@ -5,10 +5,13 @@
 
 namespace dm::prepare {
 
-int otsuThreshold(const GreyPlane& plane) {
+int otsuThreshold(GreyRows rows) {
     std::array<std::uint64_t, 256> histogram{};
-    for (const std::uint16_t v : plane.values)
-        ++histogram[v / kGreyStep];
+    for (std::int32_t y = 0; y < rows.height(); ++y) {
+        const std::uint16_t* in = rows.row(y);
+        for (std::int32_t x = 0; x < rows.width(); ++x)
+            ++histogram[in[x] / kGreyStep];
+    }
     double total = 0, weighted = 0;
     for (int level = 0; level < 256; ++level) {
         total += static_cast<double>(histogram[level]);
@@ -37,7 +40,7 @@ int otsuThreshold(const GreyPlane& plane) {
 
 namespace {
 
-// Writes the dark/light decision of plane pixel (x, y).
+// Writes the dark/light decisions into the picture.
 class Writer {
 public:
     explicit Writer(const Ink& ink) : ink_(ink) {}
@@ -48,11 +51,11 @@ private:
     Ink ink_;
 };
 
-void threshold(const GreyPlane& plane, std::int32_t level, const Writer& out) {
-    for (std::int32_t y = 0; y < plane.height; ++y) {
-        const std::uint16_t* in = plane.row(y);
+void threshold(GreyRows& rows, std::int32_t level, const Writer& out) {
+    for (std::int32_t y = 0; y < rows.height(); ++y) {
+        const std::uint16_t* in = rows.row(y);
         Color* dst = out.row(y);
-        for (std::int32_t x = 0; x < plane.width; ++x)
+        for (std::int32_t x = 0; x < rows.width(); ++x)
             dst[x] = out.colour(in[x] < level);
     }
 }
@@ -63,14 +66,15 @@ void threshold(const GreyPlane& plane, std::int32_t level, const Writer& out) {
 // row stays in registers, which keeps the chain from pixel to pixel short.
 class Diffusion {
 public:
-    Diffusion(const GreyPlane& plane, std::int32_t level, const Writer& out, int rows)
-        : plane_(plane), level_(level), out_(out),
-          stride_(static_cast<std::size_t>(plane.width) + 2 * kMargin),
-          errors_(stride_ * static_cast<std::size_t>(rows), 0), rows_(rows) {}
+    Diffusion(GreyRows& rows, std::int32_t level, const Writer& out, int errorRows)
+        : rows_(rows), level_(level), out_(out),
+          stride_(static_cast<std::size_t>(rows.width()) + 2 * kMargin),
+          errors_(stride_ * static_cast<std::size_t>(errorRows), 0), errorRows_(errorRows) {}
 
     // Error row `ahead` rows below row y, with room for two pixels either side.
     std::int32_t* errors(std::int32_t y, int ahead) {
-        return errors_.data() + stride_ * static_cast<std::size_t>((y + ahead) % rows_) + kMargin;
+        return errors_.data() + stride_ * static_cast<std::size_t>((y + ahead) % errorRows_) +
+               kMargin;
     }
     void clear(std::int32_t y) {
         std::int32_t* row = errors(y, 0) - kMargin;
@@ -85,27 +89,27 @@ public:
         dst[x] = out_.colour(dark);
         return dark ? value : value - kGreyWhite;
     }
-    const GreyPlane& plane() const { return plane_; }
+    GreyRows& rows() { return rows_; }
     const Writer& out() const { return out_; }
 
 private:
     static constexpr std::int32_t kMargin = 2;
-    const GreyPlane& plane_;
+    GreyRows& rows_;
     std::int32_t level_;
     Writer out_;
     std::size_t stride_;
     std::vector<std::int32_t> errors_;
-    int rows_;
+    int errorRows_;
 };
 
 //          *  7
 //    3  5  1      (sixteenths)
 template <int Dir> void floydSteinbergRow(Diffusion& d, std::int32_t y) {
-    const std::uint16_t* in = d.plane().row(y);
+    const std::uint16_t* in = d.rows().row(y);
     Color* dst = d.out().row(y);
     std::int32_t* here = d.errors(y, 0);
     std::int32_t* below = d.errors(y, 1);
-    const std::int32_t w = d.plane().width;
+    const std::int32_t w = d.rows().width();
     std::int32_t carry = 0;
     for (std::int32_t i = 0; i < w; ++i) {
         const std::int32_t x = Dir > 0 ? i : w - 1 - i;
@@ -121,12 +125,12 @@ template <int Dir> void floydSteinbergRow(Diffusion& d, std::int32_t y) {
 //    1  1  1
 //       1         (eighths; a quarter of the error is dropped)
 template <int Dir> void atkinsonRow(Diffusion& d, std::int32_t y) {
-    const std::uint16_t* in = d.plane().row(y);
+    const std::uint16_t* in = d.rows().row(y);
     Color* dst = d.out().row(y);
     std::int32_t* here = d.errors(y, 0);
     std::int32_t* below = d.errors(y, 1);
     std::int32_t* twoBelow = d.errors(y, 2);
-    const std::int32_t w = d.plane().width;
+    const std::int32_t w = d.rows().width();
     std::int32_t next = 0, afterNext = 0;
     for (std::int32_t i = 0; i < w; ++i) {
         const std::int32_t x = Dir > 0 ? i : w - 1 - i;
@@ -141,9 +145,9 @@ template <int Dir> void atkinsonRow(Diffusion& d, std::int32_t y) {
 }
 
 template <void (*Forward)(Diffusion&, std::int32_t), void (*Backward)(Diffusion&, std::int32_t)>
-void diffuse(const GreyPlane& plane, std::int32_t level, const Writer& out, int rows) {
-    Diffusion d(plane, level, out, rows);
-    for (std::int32_t y = 0; y < plane.height; ++y) {
+void diffuse(GreyRows& rows, std::int32_t level, const Writer& out, int errorRows) {
+    Diffusion d(rows, level, out, errorRows);
+    for (std::int32_t y = 0; y < rows.height(); ++y) {
         (y % 2 == 0 ? Forward : Backward)(d, y);
         d.clear(y);
     }
@@ -160,13 +164,13 @@ int bayerIndex(std::uint32_t x, std::uint32_t y, int bits) {
     return index;
 }
 
-void ordered(const GreyPlane& plane, std::int32_t level, int bits, const Writer& out) {
+void ordered(GreyRows& rows, std::int32_t level, int bits, const Writer& out) {
     const std::int32_t side = 1 << bits;
     const std::int32_t cells = side * side;
     // Cell i turns dark below (i + 1/2) / cells of white, shifted by the
     // threshold; each of the side rows of the matrix is laid out across the
     // whole width, so the loop over a row is one comparison per pixel.
-    const std::size_t w = static_cast<std::size_t>(plane.width);
+    const std::size_t w = static_cast<std::size_t>(rows.width());
     std::vector<std::int32_t> levels(w * static_cast<std::size_t>(side));
     for (std::int32_t y = 0; y < side; ++y)
         for (std::size_t x = 0; x < w; ++x)
@@ -176,35 +180,35 @@ void ordered(const GreyPlane& plane, std::int32_t level, int bits, const Writer&
                  1) *
                     kGreyWhite / (2 * cells) +
                 level - 128 * kGreyStep;
-    for (std::int32_t y = 0; y < plane.height; ++y) {
-        const std::uint16_t* in = plane.row(y);
+    for (std::int32_t y = 0; y < rows.height(); ++y) {
+        const std::uint16_t* in = rows.row(y);
         const std::int32_t* cellRow = levels.data() + static_cast<std::size_t>(y % side) * w;
         Color* dst = out.row(y);
-        for (std::int32_t x = 0; x < plane.width; ++x)
+        for (std::int32_t x = 0; x < rows.width(); ++x)
             dst[x] = out.colour(in[x] < cellRow[x]);
     }
 }
 
 } // namespace
 
-void tone(const GreyPlane& plane, int thresholdLevel, Dither dither, Ink ink) {
+void tone(GreyRows rows, int thresholdLevel, Dither dither, Ink ink) {
     const Writer out(ink);
     const std::int32_t level = thresholdLevel * kGreyStep;
     switch (dither) {
     case Dither::None:
-        threshold(plane, level, out);
+        threshold(rows, level, out);
         break;
     case Dither::FloydSteinberg:
-        diffuse<floydSteinbergRow<1>, floydSteinbergRow<-1>>(plane, level, out, 2);
+        diffuse<floydSteinbergRow<1>, floydSteinbergRow<-1>>(rows, level, out, 2);
         break;
     case Dither::Atkinson:
-        diffuse<atkinsonRow<1>, atkinsonRow<-1>>(plane, level, out, 3);
+        diffuse<atkinsonRow<1>, atkinsonRow<-1>>(rows, level, out, 3);
         break;
     case Dither::Bayer4:
-        ordered(plane, level, 2, out);
+        ordered(rows, level, 2, out);
         break;
     case Dither::Bayer8:
-        ordered(plane, level, 3, out);
+        ordered(rows, level, 3, out);
         break;
     }
 }

@@ -7,21 +7,21 @@
 
 namespace dm::prepare {
 
-// Otsu's threshold of the plane: the level that splits its brightness levels
+// Otsu's threshold of the rows: the level that splits its brightness levels
 // into two classes of the largest variance between them. Where several
 // levels do equally well, the middle one; a plane of one level gives 128.
-int otsuThreshold(const GreyPlane& plane);
+int otsuThreshold(GreyRows rows);
 
-// Where and in which colours the toned plane is drawn.
+// Where and in which colours the toned rows are drawn.
 struct Ink {
     Image* picture;
-    std::int32_t x = 0, y = 0; // top-left corner of the plane in the picture
+    std::int32_t x = 0, y = 0; // top-left corner of the rows in the picture
     Color dark = kBlack, light = kWhite;
 };
 
-// Each pixel of the plane made dark or light: dark below the threshold
+// Each pixel of the rows made dark or light: dark below the threshold
 // without dithering, otherwise by the dither, whose mean stays at the
 // threshold's level of 128 when the threshold is 128.
-void tone(const GreyPlane& plane, int threshold, Dither dither, Ink ink);
+void tone(GreyRows rows, int threshold, Dither dither, Ink ink);
 
 } // namespace dm::prepare
