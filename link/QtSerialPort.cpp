@@ -142,8 +142,8 @@ QtSerialPort::QtSerialPort(PortLamps* lamps)
 }
 
 QtSerialPort::~QtSerialPort() {
-    // Nothing is left to wait for the line at shutdown.
-    discardOutput();
+    // A transfer that was still running has discarded its output already;
+    // what the system holds of a finished one still goes to the far end.
     close();
 }
 

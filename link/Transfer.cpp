@@ -18,10 +18,12 @@ namespace {
 constexpr char portNotOpen[] = "Com Port not open!";
 constexpr char fileMissing[] = "File Does not exist!";
 constexpr char sizeNotSet[] = "Lcd X and Y values must be set first!";
-// A queue that drains at all keeps the transfer going however long it is;
-// one that stands still this much longer than a character may take has
-// stopped.
-constexpr int drainGraceMilliseconds = 1000;
+// A line that moves at all keeps the transfer going however long it takes;
+// one where nothing leaves for this much longer than the write time-out has
+// stopped. (A pseudo-terminal whose reader is paced like a 19200 baud line
+// takes nothing for up to a second and more while the reader works through
+// the kilobytes it holds.)
+constexpr int graceMilliseconds = 1000;
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -173,8 +175,13 @@ void Transfers::sendNext() {
         run.pacing == Pacing::Whole ? run.message.size() - run.handed : std::size_t{1};
     const std::string_view text = std::string_view(run.message).substr(run.handed, count);
     run.handed += count;
-    port_.startTimer(port_.writeTimeout(count));
+    run.lastTaken = run.handed - count;
+    port_.startTimer(stallLimit(count));
     port_.send(text);
+}
+
+int Transfers::stallLimit(std::size_t characters) const {
+    return port_.writeTimeout(characters) + graceMilliseconds;
 }
 
 void Transfers::characterTaken() {
@@ -213,7 +220,7 @@ void Transfers::lookAtDrain() {
         run.lastLeft = left;
         run.lastMove = now;
     }
-    if (now - run.lastMove >= port_.writeTimeout(1) + drainGraceMilliseconds) {
+    if (now - run.lastMove >= stallLimit(1)) {
         timedOut(run.message.size() - std::min(left, run.message.size()));
         return;
     }
@@ -224,10 +231,16 @@ void Transfers::written() {
     if (!run_ || run_->phase != Phase::Sending)
         return;
     guarded([this] {
-        if (accepted() == run_->handed)
+        Run& run = *run_;
+        const std::size_t taken = accepted();
+        if (taken == run.handed) {
             characterTaken();
-        else if (run_->pacing == Pacing::Whole)
-            view_.progress(accepted(), run_->message.size());
+        } else if (taken > run.lastTaken) {
+            // Part of a whole write went: the wait starts again for the rest.
+            run.lastTaken = taken;
+            view_.progress(taken, run.message.size());
+            port_.startTimer(stallLimit(run.handed - taken));
+        }
     });
 }
 

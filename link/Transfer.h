@@ -39,6 +39,9 @@ public:
 // The three transfers to the controller. Each starts in the handler that asks
 // for it and then runs on the port's events: one character at a time (the
 // LCD write pausing after each), until the line has sent the whole message.
+// It times out when nothing leaves for the port's write time-out of what is
+// waiting plus a second, while characters are handed over as while the
+// line's queue drains.
 // The frame is built first, so a bad number is reported before anything else
 // is looked at.
 class Transfers final : private PortEvents {
@@ -82,6 +85,7 @@ private:
         std::function<void()> done;
         Phase phase = Phase::Sending;
         std::size_t handed = 0;    // characters given to the port
+        std::size_t lastTaken = 0; // taken by the system at the last look while sending
         std::size_t lastLeft = 0;  // still queued at the last look while draining
         std::int64_t lastMove = 0; // when the queues last shrank
     };
@@ -103,6 +107,8 @@ private:
     void lost(const std::string& message) override;
 
     std::size_t accepted() const;
+    // How long nothing may leave before the transfer has timed out.
+    int stallLimit(std::size_t characters) const;
     void sendNext();
     void characterTaken();
     void nextOrDrain();

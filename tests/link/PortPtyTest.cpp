@@ -167,16 +167,24 @@ TEST_F(PortPtyTest, ReopeningRestartsAnOutputStoppedInAnEarlierSession) {
 }
 
 // What the system has taken still reaches a controller that reads it only
-// after the port was closed, and after a reopen.
-TEST_F(PortPtyTest, ClosingAndReopeningKeepWhatTheSystemHasTaken) {
+// after the port was closed and reopened, or after the program has ended.
+TEST_F(PortPtyTest, ClosingReopeningAndEndingKeepWhatTheSystemHasTaken) {
     port.open();
     controller.setReading(false);
     const std::string bytes(8205, 'C');
     EXPECT_TRUE(sendAll(bytes));
     port.close();
     port.open();
+    port.close();
+    {
+        dm::QtSerialPort ending;
+        ending.applyLineSettings(port.lineSettings());
+        ending.open();
+        ending.send("END");
+        EXPECT_TRUE(processEventsUntil([&] { return ending.portQueue() == 0; }, 2000));
+    }
     controller.setReading(true);
-    EXPECT_EQ(controller.waitFor(bytes.size(), 2000).size(), bytes.size());
+    EXPECT_EQ(controller.waitFor(bytes.size() + 3, 2000), bytes + "END");
 }
 
 TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {

@@ -203,12 +203,12 @@ Transfers::FrameBuilder badNumber() {
 TEST_F(TransferTest, LcdWriteSendsOneCharacterAtATimeAndPausesAfterEach) {
     struct Case {
         std::string chrDelay;
-        std::vector<int> timers; // as started; time-outs are 1100
+        std::vector<int> timers; // as started; the waits for a character are 2100
     };
     std::vector<int> withPauses;
     for (int i = 0; i < 7; ++i)
-        withPauses.insert(withPauses.end(), {1100, 3});
-    for (const Case& c : {Case{"3", withPauses}, Case{"0", std::vector<int>(7, 1100)}}) {
+        withPauses.insert(withPauses.end(), {2100, 3});
+    for (const Case& c : {Case{"3", withPauses}, Case{"0", std::vector<int>(7, 2100)}}) {
         SCOPED_TRACE("delay " + c.chrDelay);
         Rig r;
         r.view.chrDelay = c.chrDelay;
@@ -240,7 +240,7 @@ TEST_F(TransferTest, EepromWriteIsLoggedOnlyOnceTheLineHasSentTheLastCharacter) 
     EXPECT_EQ(port.writes.size(), 7u);
     EXPECT_EQ(port.sent, "");
     EXPECT_EQ(port.lineQ, "@2]0102");
-    EXPECT_EQ(std::count(port.timers.begin(), port.timers.end(), 1100), 7)
+    EXPECT_EQ(std::count(port.timers.begin(), port.timers.end(), 2100), 7)
         << "an EEPROM write paused";
 
     port.run(transfers, [&] { return port.sent.size() == 6; });
@@ -270,7 +270,7 @@ TEST_F(TransferTest, EepromToLcdSendsTheFrameInOneWriteWithoutHourglass) {
     transfers.eepromToLcd([] { return true; }, frame("@34000008040]"));
     EXPECT_TRUE(view.busy);
     EXPECT_FALSE(view.hourglass);
-    EXPECT_EQ(port.timers, std::vector<int>{100 * 13 + 1000});
+    EXPECT_EQ(port.timers, std::vector<int>{100 * 13 + 1000 + 1000});
     port.run(transfers);
     EXPECT_EQ(port.writes, (std::vector<std::string>{"@34000008040]"}));
     EXPECT_EQ(port.sent, "@34000008040]");
@@ -347,9 +347,9 @@ TEST_F(TransferTest, ChecksComeInOrderAndStopBeforeSending) {
     }
 }
 
-// A character the system does not take within its write time-out ends the
-// transfer; so does a line whose queue stands still for a second longer
-// than that. A queue that keeps moving, however slowly, does not.
+// Nothing leaving for a second longer than the write time-out ends the
+// transfer, whether a character waits to be taken or the line's queue stands
+// still. A line that keeps moving, however slowly, does not.
 TEST_F(TransferTest, TimeOutsEndTheTransferWithWhatWasSentAndNoLog) {
     struct Case {
         const char* name;
@@ -360,7 +360,7 @@ TEST_F(TransferTest, TimeOutsEndTheTransferWithWhatWasSentAndNoLog) {
     };
     const std::vector<Case> cases{
         {"character not taken", 7, -1, "Sending on port COM1 timed out: 7 of 23 characters sent",
-         1100},
+         2100},
         {"line stands still", std::string::npos, 0,
          "Sending on port COM1 timed out: 0 of 23 characters sent", 2100},
         {"slow line", std::string::npos, 200, "", 23 * 200},
@@ -400,7 +400,8 @@ TEST_F(TransferTest, TimedOutWholeWriteIsAnError) {
     port.run(transfers);
     EXPECT_EQ(view.errors,
               std::vector<std::string>{"Sending on port COM1 timed out: 4 of 13 characters sent"});
-    EXPECT_EQ(port.now, 100 * 13 + 1000);
+    // The four that went started the wait again for the other nine.
+    EXPECT_EQ(port.now, 100 * 9 + 1000 + 1000);
     EXPECT_FALSE(view.busy);
 }
 
