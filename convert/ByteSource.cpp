@@ -280,9 +280,15 @@ ByteFile readByteFile(const std::string& path) {
 ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
                                     ByteFormat format) {
     const std::vector<std::uint8_t>& bytes = file.bytes;
-    ImportedPicture imported{pictureFromBytes(bytes.data(), bytes.size(), width, height, format)};
-    imported.extraBytes =
-        bytes.size() - static_cast<std::size_t>(formatByteCount(format, width, height));
+    ImportedPicture imported;
+    imported.picture = pictureFromBytes(bytes.data(), bytes.size(), width, height, format);
+    const auto needed = static_cast<std::size_t>(formatByteCount(format, width, height));
+    imported.extraBytes = bytes.size() - needed;
+    if (imported.extraBytes > 0)
+        imported.warning = "File has " + std::to_string(bytes.size()) + " bytes, a " +
+                           std::to_string(width) + " x " + std::to_string(height) +
+                           " picture needs " + std::to_string(needed) + ": the last " +
+                           std::to_string(imported.extraBytes) + " are left out";
     return imported;
 }
 

@@ -47,6 +47,9 @@ ByteFile readByteFile(const std::string& path);
 struct ImportedPicture {
     Image picture;
     std::size_t extraBytes = 0; // bytes of the file beyond those the picture takes
+    // With extra bytes, the warning for them: "File has N bytes, a W x H
+    // picture needs M: the last K are left out"; else empty.
+    std::string warning;
 };
 
 // The picture that the bytes make in the format.

@@ -106,10 +106,17 @@ void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptio
             continue;
         const std::string own = fileKey(item.path);
         const OutputNames names = outputNames(item.path, extension);
-        for (const std::string* output : {&names.listing, &names.hexStream}) {
-            // Writing over its own picture is refused by the conversion itself.
+        const std::vector<std::string> extra = sourceOutputNames(item.path, options);
+        std::vector<const std::string*> outputs{&names.listing, &names.hexStream};
+        for (const std::string& name : extra)
+            outputs.push_back(&name);
+        for (const std::string* output : outputs) {
+            // Writing the listing over its own picture is refused by the
+            // conversion itself; the other outputs are refused here.
             const std::string key = fileKey(*output);
-            if (const auto picture = pictures.find(key); picture != pictures.end() && key != own)
+            const bool listingOrStream = output == &names.listing || output == &names.hexStream;
+            if (const auto picture = pictures.find(key);
+                picture != pictures.end() && (key != own || !listingOrStream))
                 throw UsageError{item.path + " would write over the picture " + *picture->second};
             if (const auto [other, added] = written.emplace(key, &item.path); !added)
                 throw UsageError{*other->second + " and " + item.path + " would both write " +

@@ -15,9 +15,13 @@ const char* const kConvertUsage =
     "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
     "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
     "                        [--buffer TEXT] [--delimiter TEXT]\n"
+    "                        [--c-array NAME|auto] [--c-format hmsb|hlsb|vpages|vpages-msb]\n"
+    "                        [--xbm] [--preview FILE.png]\n"
     "                        [--size WxH] [--fit inside|fill|stretch] [--rotate 0|90|180|270]\n"
     "                        [--flip h|v|hv] [--threshold N|auto] [--invert]\n"
     "                        [--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE...\n"
+    "       dotmason-convert --decode --bytes-size WxH [--c-format F] INPUT --out "
+    "PICTURE.png|.bmp\n"
     "       dotmason-convert --help | --version\n"
     "A PICTURE may be a folder: its pictures are converted.\n";
 
@@ -81,13 +85,17 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             setPrepareOption(preparing(options), arg, "");
             continue;
         }
+        if (arg == "--xbm" || arg == "--decode") {
+            setSourceOption(options.source, arg, "");
+            continue;
+        }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         std::string value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (name == "--layout" || textOption(options, name) ||
-                   prepareOptionTakesValue(name)) {
+                   prepareOptionTakesValue(name) || sourceOptionTakesValue(name)) {
             if (i + 1 == argc)
                 throw UsageError{"option " + std::string(name) + " needs a value"};
             value = argv[++i];
@@ -103,6 +111,8 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             *text = utf8ToLatin1(value);
         } else if (prepareOptionTakesValue(name)) {
             setPrepareOption(preparing(options), name, value);
+        } else if (sourceOptionTakesValue(name)) {
+            setSourceOption(options.source, name, value);
         } else {
             throw UsageError{"unknown option " + std::string(arg)};
         }

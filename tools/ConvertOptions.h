@@ -2,6 +2,7 @@
 
 #include "convert/Conversion.h"
 #include "prepare/Prepare.h"
+#include "tools/SourceOptions.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct ConvertOptions {
     FixedConversionInput input;              // the output texts; its memo is not kept
     std::vector<std::string> pictures;       // files and folders as given
     std::optional<prepare::Options> prepare; // set by any of the preparing options
+    SourceOptions source;                    // C header, X bitmap, preview, --decode
 };
 
 // A command line that makes no sense; the tool prints the problem and the usage.

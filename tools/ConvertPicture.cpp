@@ -5,6 +5,7 @@
 #include "convert/ConversionState.h"
 #include "convert/StreamConvert.h"
 #include "picture/PictureDecoder.h"
+#include "tools/SourceOutputs.h"
 
 #include <exception>
 #include <new>
@@ -20,13 +21,14 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         ConversionState state;
         // An uncompressed BMP converts straight from its rows unless it is to be prepared.
         std::optional<ConversionOutcome> converted;
-        if (!options.prepare)
+        if (!options.prepare && !options.source.needPicture())
             converted = convertBmpFile(options.layout, path, input, state);
         if (!converted) {
             Image picture = readPictureFile(path, decoder);
             if (options.prepare)
                 picture = prepare::prepare(picture, *options.prepare);
             converted = convertPicture(options.layout, picture, path, input, state);
+            writeSourceOutputs(path, picture, options);
         }
         outcome.out = converted->sizeText + "\n";
         outcome.converted = true;

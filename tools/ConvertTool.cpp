@@ -6,6 +6,7 @@
 #include "tools/ConvertOptions.h"
 #include "tools/ConvertPicture.h"
 #include "tools/LazyDecoder.h"
+#include "tools/SourceOutputs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
         options = dm::tool::parseConvertOptions(argc, argv);
         if (options) {
             items = dm::tool::listPictures(options->pictures);
-            dm::tool::refuseSharedOutputs(items, *options);
+            dm::tool::checkSourceOptions(*options, items.size());
+            if (!options->source.decode)
+                dm::tool::refuseSharedOutputs(items, *options);
         }
     } catch (const dm::tool::UsageError& e) {
         std::fprintf(stderr, "dotmason-convert: %s\n%s", e.problem.c_str(),
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     FILE* const errors = silenceLibraries();
+    if (options->source.decode)
+        return dm::tool::decodeBytes(*options, errors);
     dm::tool::LazyDecoder decoder(
         std::any_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
             return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;

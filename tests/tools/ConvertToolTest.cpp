@@ -1,4 +1,6 @@
 #include "picture/Bmp.h"
+#include "picture/qt/QtPictureDecoder.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,121 @@ TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWri
         for (const char* output : {"logo.bas", "logo.eep", "wide.bas", "wide.eep", "pics/wide.bas"})
             EXPECT_FALSE(fs::exists(dir / output)) << output;
     }
+}
+
+// The 2 x 8 picture of the fixture, as its bytes read back give it.
+Image logoPixels() {
+    Image picture(2, 8);
+    for (int y = 0; y < 8; ++y)
+        picture.setPixel(0, y, kBlack);
+    picture.setPixel(1, 0, kBlack);
+    return picture;
+}
+
+TEST_F(ConvertToolTest, SourceOutputsAreWrittenBesideTheListingAndReadBack) {
+    const ToolRun r = run({"--c-array", "auto", "--xbm", "--preview", "shown.png", "logo.bmp"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+    EXPECT_EQ(fileText(dir / "logo.eep"), "FF01\r\n");
+    const std::string header = fileText(dir / "logo.h");
+    EXPECT_EQ(header.substr(0, header.find('\n')), "/* logo.bmp: 2 x 8 pixels, Vertical pages */");
+    EXPECT_NE(header.find("static const uint8_t logo[2] PROGMEM = {\n    0xFF, 0x01\n};"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(fileText(dir / "logo.xbm").find("static unsigned char logo_bits[] = {"),
+              std::string::npos);
+    QtPictureDecoder decoder;
+    EXPECT_TRUE(
+        test::samePixels(readPictureFile((dir / "shown.png").string(), decoder), logoPixels()));
+
+    for (const char* input : {"logo.h", "logo.eep"}) {
+        const ToolRun back = run({"--decode", "--bytes-size", "2x8", input, "--out", "back.bmp"});
+        EXPECT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        EXPECT_TRUE(test::samePixels(readBmpFile((dir / "back.bmp").string()), logoPixels()))
+            << input;
+    }
+    const ToolRun xbm =
+        run({"--decode", "--bytes-size=2x8", "--c-format=hlsb", "logo.xbm", "--out", "back.png"});
+    EXPECT_EQ(xbm.exitCode, 0) << xbm.err;
+    EXPECT_TRUE(
+        test::samePixels(readPictureFile((dir / "back.png").string(), decoder), logoPixels()));
+}
+
+TEST_F(ConvertToolTest, TheArrayFormatFollowsTheLayoutUnlessGiven) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--layout", "horizontal", "--c-array", "w", "wide.bmp"}, "Horizontal, MSB first"},
+        {{"--c-array", "w", "wide.bmp"}, "Vertical pages"},
+        {{"--layout", "horizontal", "--c-array", "w", "--c-format", "vpages-msb", "wide.bmp"},
+         "Vertical pages, MSB top"},
+    };
+    for (const auto& [args, caption] : cases) {
+        ASSERT_EQ(run(args).exitCode, 0);
+        const std::string header = fileText(dir / "wide.h");
+        EXPECT_EQ(header.substr(0, header.find('\n')),
+                  "/* wide.bmp: 12 x 3 pixels, " + caption + " */");
+        EXPECT_NE(header.find("static const uint8_t w["), std::string::npos);
+    }
+}
+
+TEST_F(ConvertToolTest, SourceOptionMistakesAreUsageErrorsAndWriteNothing) {
+    fs::copy_file(dir / "logo.bmp", dir / "logo.png");
+    const std::string mark = "#define mark_width 2\n#define mark_height 1\n"
+                             "static unsigned char mark_bits[] = { 0x01 };\n";
+    writeFile(dir / "mark.xbm", mark);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--c-array", "int", "logo.bmp"}, "is a word of C or C++"},
+        {{"--c-array", "2x", "logo.bmp"}, "cannot start with a digit"},
+        {{"--c-array", "logo", "logo.bmp", "wide.bmp"}, "use --c-array auto"},
+        {{"--c-array", "auto", "--c-format", "sideways", "logo.bmp"}, "--c-format is hmsb"},
+        {{"--c-format", "hlsb", "logo.bmp"}, "--c-format goes with --c-array"},
+        {{"--preview", "p.png", "logo.bmp", "wide.bmp"}, "--preview takes one PICTURE"},
+        {{"--xbm", "mark.xbm"}, "mark.xbm would write over the picture mark.xbm"},
+        {{"--c-array", "auto", "logo.bmp", "logo.png"}, "would both write"},
+        {{"--preview", "./logo.bmp", "logo.bmp"}, "would write over the picture logo.bmp"},
+        {{"--out", "x.png", "logo.bmp"}, "go with --decode"},
+        {{"--decode", "--out", "x.png", "logo.eep"}, "--decode needs --bytes-size"},
+        {{"--decode", "--bytes-size", "2x8", "logo.eep"}, "--decode needs --out"},
+        {{"--decode", "--bytes-size", "2x8", "--out", "x.jpg", "logo.eep"}, ".png or .bmp"},
+        {{"--decode", "--bytes-size", "0x8", "--out", "x.png", "logo.eep"}, "sides of 1 to"},
+        {{"--decode", "--bytes-size", "2x8", "--out", "x.png", "a.eep", "b.eep"},
+         "exactly one INPUT"},
+        {{"--decode", "--xbm", "--bytes-size", "2x8", "--out", "x.png", "a.eep"},
+         "do not go with it"},
+        {{"--decode", "--bytes-size", "2x8", "--out", "logo.bmp", "logo.bmp"},
+         "would write over the INPUT"},
+    };
+    for (const auto& [args, problem] : cases) {
+        SCOPED_TRACE(problem);
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+        for (const char* output :
+             {"logo.bas", "logo.h", "mark.bas", "mark.xbm.bas", "p.png", "x.png", "wide.h"})
+            EXPECT_FALSE(fs::exists(dir / output)) << output;
+    }
+    EXPECT_EQ(fileText(dir / "mark.xbm"), mark);
+}
+
+TEST_F(ConvertToolTest, DecodeFaultsNameTheFileAndWriteNothing) {
+    writeFile(dir / "big.h", "const char a[] = { 1,\n 300 };");
+    writeFile(dir / "three.bin", "\x01\x02\x03");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--decode", "--bytes-size", "2x8", "big.h", "--out", "x.png"},
+         "File \"big.h\": Line 2: the number 300 is above 255.\n"},
+        {{"--decode", "--bytes-size", "2x9", "three.bin", "--out", "x.png"},
+         "three.bin: File has 3 bytes, a 2 x 9 picture needs 4.\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, message);
+        EXPECT_FALSE(fs::exists(dir / "x.png"));
+    }
+    const ToolRun extra = run({"--decode", "--bytes-size", "2x8", "three.bin", "--out", "x.bmp"});
+    EXPECT_EQ(extra.exitCode, 0);
+    EXPECT_EQ(extra.err, "three.bin: File has 3 bytes, a 2 x 8 picture needs 2: the last 1 are "
+                         "left out\n");
 }
 
 } // namespace

@@ -151,14 +151,6 @@ void ExportController::importBytes() {
     const dm::ByteFormat format = FormatChoice::chosen(dialog.cbFormat);
     dm::ImportedPicture imported = dm::pictureFromByteFile(file, width, height, format);
     c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
-    if (imported.extraBytes > 0)
-        c_.status->showMessage(
-            QStringLiteral(
-                "File has %1 bytes, a %2 x %3 picture needs %4: the last %5 are left out")
-                .arg(file.bytes.size())
-                .arg(width)
-                .arg(height)
-                .arg(file.bytes.size() - imported.extraBytes)
-                .arg(imported.extraBytes),
-            kWarningMilliseconds);
+    if (!imported.warning.empty())
+        c_.status->showMessage(QString::fromLatin1(imported.warning), kWarningMilliseconds);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "picture/Image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dm {
+
+// The picture as a PNG file's bytes, 8-bit RGB. Throws dm::Error when libpng
+// cannot encode it.
+std::vector<std::uint8_t> encodePng(const Image& picture);
+
+// Writes the PNG as the whole new contents of the file, atomically; errors
+// name the file.
+void writePngFile(const Image& picture, const std::string& path);
+
+} // namespace dm
