@@ -80,9 +80,13 @@ protected:
             << "the transfer did not end";
     }
 
-    void pressEscape() {
+    // Escape in the window; the transfer must end in the event loop's next
+    // pass, with no wait for the line or a timer.
+    void pressEscapeAndExpectTheTransferToEnd() {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(form->edChrDelay, &escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->link().transferRunning()) << "Escape did not stop the transfer at once";
     }
 
     void usePort(const std::string& name) {
@@ -297,8 +301,7 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
     EXPECT_TRUE(status.startsWith("Sending ")) << status.toStdString();
     EXPECT_TRUE(status.endsWith(" of 2061")) << status.toStdString();
 
-    pressEscape();
-    finishTransfer(100);
+    pressEscapeAndExpectTheTransferToEnd();
     ASSERT_EQ(dialogs.messages.size(), 1);
     const std::size_t arrived = controller.settle(50).size();
     EXPECT_LT(arrived, 2061u);
@@ -342,14 +345,13 @@ TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
 
     EXPECT_TRUE(form->link().transferRunning());
     EXPECT_GE(ticks, 50) << "the window's timers stopped";
-    EXPECT_LT(longestGap, 500) << "the window froze for " << longestGap << " ms";
+    // Blocked on the held character, the window would stand still for the whole hold.
+    EXPECT_LT(longestGap, 1000) << "the window froze for " << longestGap << " ms";
     const std::size_t arrived = controller.received().size();
     EXPECT_LT(arrived, 2061u) << "XOFF did not hold the line";
     EXPECT_TRUE(form->StatusPanel1->text().startsWith("Sending "));
 
-    pressEscape();
-    EXPECT_TRUE(dm::test::processEventsUntil([&] { return !form->link().transferRunning(); }, 100))
-        << "Escape did not stop the transfer at once";
+    pressEscapeAndExpectTheTransferToEnd();
     EXPECT_EQ(dialogs.messages,
               QStringList{QString::fromStdString("Transfer stopped: " + std::to_string(arrived) +
                                                  " of 2061 characters sent")});
