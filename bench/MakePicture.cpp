@@ -1,6 +1,7 @@
-// bench-picture: writes one of the benchmarks' pictures to a file.
+// bench-picture: writes one of the benchmarks' pictures to a file: noise, or
+// with "drawn" before the kind a drawn picture.
 //
-//   bench-picture 1|4|8|16|24|32|rle8|rle4 SIDE FILE
+//   bench-picture [drawn]1|4|8|16|24|32|rle8|rle4 SIDE FILE
 
 #include "Pictures.h"
 
@@ -11,15 +12,20 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fputs("usage: bench-picture 1|4|8|16|24|32|rle8|rle4 SIDE FILE\n", stderr);
+        std::fputs("usage: bench-picture [drawn]1|4|8|16|24|32|rle8|rle4 SIDE FILE\n", stderr);
         return 2;
     }
-    const std::string kind = argv[1];
+    std::string kind = argv[1];
     const auto side = static_cast<std::int32_t>(std::atoi(argv[2]));
+    const bool drawn = kind.starts_with("drawn");
+    if (drawn)
+        kind = kind.substr(5);
+    const bool runLength = kind.starts_with("rle");
+    const int bits = std::atoi(kind.c_str() + (runLength ? 3 : 0));
+    const dm::Image picture =
+        drawn ? dm::bench::drawnPicture(side, bits) : dm::bench::noisePicture(side, bits);
     const dm::bench::Bytes bytes =
-        kind == "rle8" || kind == "rle4"
-            ? dm::bench::runLengthFile(side, kind == "rle8" ? 8 : 4)
-            : dm::writeBmp(dm::bench::noisePicture(side, std::atoi(kind.c_str())));
+        runLength ? dm::bench::runLengthFile(picture, bits) : dm::writeBmp(picture);
     std::ofstream out(argv[3], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -8,6 +8,7 @@
 #include "tests/support/BmpBytes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -44,8 +45,8 @@ inline dm::Image noisePicture(std::int32_t side, int bitCount) {
 
 // The noise picture's pixels as 8 or 4-bit indices (0 dark, 1 light), encoded
 // the usual way: three or more equal pixels a run, the others literals.
-inline Bytes runLengthData(std::int32_t side, int bits) {
-    const dm::Image picture = noisePicture(side, 8);
+inline Bytes runLengthData(const dm::Image& picture, int bits) {
+    const std::int32_t side = picture.width();
     Bytes data;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(side));
     const int most = bits == 8 ? 255 : 254; // 4-bit literals stay whole bytes
@@ -100,14 +101,39 @@ inline Bytes runLengthData(std::int32_t side, int bits) {
     return data;
 }
 
-inline Bytes runLengthFile(std::int32_t side, int bits) {
+// A drawn picture: rings around the middle crossed by bars, runs of tens to
+// hundreds of pixels as in the line art displays show.
+inline dm::Image drawnPicture(std::int32_t side, int bitCount) {
+    dm::Image picture(side, side, dm::Image::Unset{});
+    for (std::int32_t y = 0; y < side; ++y) {
+        dm::Color* row = picture.row(y);
+        const std::int64_t dy = y - side / 2;
+        for (std::int32_t x = 0; x < side; ++x) {
+            const std::int64_t dx = x - side / 2;
+            const bool ring =
+                static_cast<std::int64_t>(std::sqrt(double(dx * dx + dy * dy))) / 24 % 2;
+            const bool bar = (x / 96 + y / 160) % 3 == 0;
+            row[x] = ring != bar ? dm::kBlack : dm::kWhite;
+        }
+    }
+    dm::PictureForm form;
+    form.header = dm::PictureForm::Header::Info40;
+    form.bitCount = bitCount;
+    if (bitCount <= 8)
+        form.palette = {dm::kBlack, dm::kWhite};
+    picture.setForm(form);
+    return picture;
+}
+
+inline Bytes runLengthFile(const dm::Image& picture, int bits) {
+    const std::int32_t side = picture.width();
     return test::bmpBytes({.width = side,
                            .height = side,
                            .bitCount = static_cast<std::uint16_t>(bits),
                            .compression = bits == 8 ? 1u : 2u,
                            .colorsUsed = 2,
                            .palette = {0x000000, 0xFFFFFF},
-                           .pixels = runLengthData(side, bits)});
+                           .pixels = runLengthData(picture, bits)});
 }
 
 } // namespace dm::bench

@@ -43,11 +43,15 @@ void writeBmp(benchmark::State& state, int bitCount) {
 }
 
 // Noise pictures through each row reader, and run-length files.
-void readFile(benchmark::State& state, const char* kind) {
+// kind: the bits, "rle" before them for run-length data; drawn or noise pixels.
+void readFile(benchmark::State& state, const char* kind, bool drawn) {
     const std::string k = kind;
-    const dm::bench::Bytes bytes = k == "rle8" || k == "rle4"
-                                       ? dm::bench::runLengthFile(kSide, k == "rle8" ? 8 : 4)
-                                       : dm::writeBmp(dm::bench::noisePicture(kSide, std::stoi(k)));
+    const bool runLength = k.starts_with("rle");
+    const int bits = std::stoi(k.substr(runLength ? 3 : 0));
+    const dm::Image picture =
+        drawn ? dm::bench::drawnPicture(kSide, bits) : dm::bench::noisePicture(kSide, bits);
+    const dm::bench::Bytes bytes =
+        runLength ? dm::bench::runLengthFile(picture, bits) : dm::writeBmp(picture);
     for (auto _ : state)
         benchmark::DoNotOptimize(dm::readBmp(bytes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -56,12 +60,14 @@ void readFile(benchmark::State& state, const char* kind) {
 
 BENCHMARK_CAPTURE(readBmp, 24bit_4096, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readBmp, 1bit_4096, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, 1bit_4096, "1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, 4bit_4096, "4")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, 8bit_4096, "8")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, 24bit_4096, "24")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, rle8_4096, "rle8")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readFile, rle4_4096, "rle4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 1bit_4096, "1", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 4bit_4096, "4", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 8bit_4096, "8", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, 24bit_4096, "24", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, rle8_4096, "rle8", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, rle4_4096, "rle4", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, drawn_8bit_4096, "8", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readFile, drawn_rle8_4096, "rle8", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeBmp, 24bit_4096, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeBmp, 1bit_4096, 1)->Unit(benchmark::kMillisecond);
 

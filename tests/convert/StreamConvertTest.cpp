@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "picture/Bmp.h"
+#include "tests/support/BmpBytes.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SuiteFiles.h"
 
@@ -83,9 +84,8 @@ TEST_F(StreamConvertTest, RowsFromTheFileGiveThePicturesConversion) {
             const fs::path copy = dir_ / file.filename();
             fs::copy_file(file, copy);
             const std::string name = std::string(folder) + "/" + file.filename().string();
-            // Every good file but the run-length ones must take the row path.
-            const bool mustStream =
-                folder == std::string("g") && name.find("rle") == std::string::npos;
+            // Every good file must be converted without reading the picture.
+            const bool mustStream = folder == std::string("g");
             expectBothWaysAlike(copy, name, mustStream);
             fs::remove(copy);
         }
@@ -96,24 +96,43 @@ TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
     Image picture(13, 11);
     for (std::int32_t y = 0; y < 11; ++y)
         picture.setPixel(y, y, kBlack);
-    const fs::path whole = dir_ / "whole.bmp";
-    writeBmpFile(picture, whole.string());
-    const std::string bytes = fileText(whole);
-    // Rows of 39 pixel bytes and one byte of padding: the last row's padding
-    // may be missing, its pixels may not.
-    for (const std::size_t cut : {bytes.size() - 2, bytes.size() / 2, std::size_t{60}}) {
+    const fs::path uncompressed = dir_ / "whole.bmp";
+    writeBmpFile(picture, uncompressed.string());
+    const std::string rows = fileText(uncompressed);
+    // Four rows of runs, each ended by end-of-line, then end-of-picture.
+    const test::Bytes rle = test::bmpBytes(
+        {.width = 6,
+         .height = 4,
+         .bitCount = 8,
+         .compression = 1,
+         .colorsUsed = 2,
+         .palette = {0x000000, 0xFFFFFF},
+         .pixels = {6, 1, 0, 0, 3, 0, 3, 1, 0, 0, 6, 0, 0, 0, 2, 1, 4, 0, 0, 0, 0, 1}});
+    const std::string runs(rle.begin(), rle.end());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // Rows of 39 pixel bytes and one byte of padding: the last row's
+        // padding may be missing, its pixels may not.
+        {"inside the last row", rows.substr(0, rows.size() - 2)},
+        {"half way", rows.substr(0, rows.size() / 2)},
+        {"in the first row", rows.substr(0, 60)},
+        {"run-length data before the last row", runs.substr(0, runs.size() - 8)},
+    };
+    for (const auto& c : cases) {
         const fs::path shortFile = dir_ / "short.bmp";
-        std::ofstream(shortFile, std::ios::binary) << bytes.substr(0, cut);
+        writeFile(shortFile, c.bytes);
         const Result fromRows = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
             return convertBmpFile(Layout::Vertical, path, input, s).value_or(ConversionOutcome{});
         });
         const Result read = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
             return convertPicture(Layout::Vertical, readBmpFile(path), path, input, s);
         });
-        EXPECT_EQ(fromRows.error, kStreamReadError) << "cut at " << cut;
-        EXPECT_EQ(read.error, kStreamReadError) << "cut at " << cut;
-        EXPECT_EQ(fromRows.listing + fromRows.hexStream, "") << "cut at " << cut;
-        EXPECT_EQ(read.listing + read.hexStream, "") << "cut at " << cut;
+        EXPECT_EQ(fromRows.error, kStreamReadError) << c.what;
+        EXPECT_EQ(read.error, kStreamReadError) << c.what;
+        EXPECT_EQ(fromRows.listing + fromRows.hexStream, "") << c.what;
+        EXPECT_EQ(read.listing + read.hexStream, "") << c.what;
     }
 }
 
