@@ -413,6 +413,7 @@ TEST_F(LinkTest, ControllerGoneMidTransferShowsThePortClosed) {
     EXPECT_FALSE(port().connected());
     EXPECT_FALSE(form->link().connectionLed()->isLit());
     EXPECT_EQ(form->btnComOpen->text(), "&Open");
+    EXPECT_EQ(form->btnComOpen->accessibleName(), "Open");
     EXPECT_TRUE(form->btnComOpen->isEnabled());
 }
 

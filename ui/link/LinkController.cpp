@@ -22,6 +22,8 @@
 
 namespace {
 
+// The port button's caption once the port has closed (the start-up one is "O&pen").
+const QString closedCaption = QStringLiteral("&Open");
 // The progress text changes every this many characters (and at the end).
 constexpr std::size_t progressStep = 32;
 
@@ -62,7 +64,7 @@ void LinkController::openOrClose() {
     refuseWhileSending();
     if (port_->connected()) {
         port_->close();
-        setCaption(c_.btnComOpen, QStringLiteral("&Open"));
+        setCaption(c_.btnComOpen, closedCaption);
         return;
     }
     port_->setReadTotalMultiplier(dm::strToInt(latin1Text(c_.edRTO)));
@@ -183,7 +185,7 @@ void LinkController::progress(std::size_t sent, std::size_t total) {
 }
 
 void LinkController::portLost() {
-    c_.btnComOpen->setText(QStringLiteral("&Open"));
+    setCaption(c_.btnComOpen, closedCaption);
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event) {
