@@ -1,5 +1,6 @@
 #include "tests/support/LcdProcess.h"
 #include "tests/support/ProgramMessages.h"
+#include "tests/support/Pty.h"
 
 #include <QImage>
 
@@ -92,6 +93,16 @@ TEST(ToolPty, PacedReceiverHoldsTheLineWithXoffAndReleasesItWithXon) {
     ASSERT_GE(flow.size(), 2u);
     EXPECT_EQ(flow.front(), '\x13');
     EXPECT_EQ(flow.back(), '\x11');
+    EXPECT_EQ(lcd.stop(), 0);
+}
+
+TEST(ToolPty, ListensOnAGivenDevice) {
+    dm::test::Controller line; // its far end stands for the program's serial adapter
+    test::LcdProcess lcd(DOTMASON_LCD, {"--no-window", "--baud", "115200", line.path()});
+    EXPECT_EQ(lcd.waitForLine("Listening on "), "Listening on " + line.path());
+    line.send("@34000001002]");
+    EXPECT_THAT(lcd.waitForLine("EEPROM to LCD"),
+                StartsWith("EEPROM to LCD: buffer 64, address 0, X 16, Y 2; vertical; 0 bytes"));
     EXPECT_EQ(lcd.stop(), 0);
 }
 

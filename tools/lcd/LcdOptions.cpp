@@ -39,7 +39,7 @@ const char* const lcdToolHelp =
     "                       DEVICE also the line speed (default: as fast as they\n"
     "                       come; 19200 baud on a DEVICE)\n"
     "  --png FILE           write the display to FILE (PNG, one pixel per pixel, on\n"
-    "                       pixels black) after each frame\n"
+    "                       pixels black) at the start and after each frame\n"
     "  --no-window          no window; only the printed report\n"
     "  --quiet              print only warnings and the summary\n"
     "  --strict             exit with status 1 when any warning was printed\n"

@@ -13,6 +13,7 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -81,6 +82,7 @@ public:
             try {
                 saveLcdPng(pixels, options_.png);
             } catch (const Error& e) {
+                ++ownWarnings_;
                 line(Kind::Warning, e.what());
             }
         }
@@ -89,6 +91,9 @@ public:
             pending_.pixels = pixels;
         }
     }
+
+    // Warnings of the tool itself (a picture it could not write).
+    std::uint64_t ownWarnings() const { return ownWarnings_; }
 
     LcdUpdate take() {
         std::lock_guard lock(mutex_);
@@ -99,6 +104,7 @@ private:
     const LcdToolOptions& options_;
     bool window_;
     const Receiver* receiver_ = nullptr;
+    std::uint64_t ownWarnings_ = 0;
     std::mutex mutex_;
     LcdUpdate pending_;
 };
@@ -116,6 +122,8 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
     ToolReport report(options, options.window);
     Receiver receiver(options.setup, options.eepromFile, report);
     report.attach(receiver);
+    if (!options.png.empty())
+        saveLcdPng(lcdPicture(receiver.lcd()), options.png); // a bad path shows at once
     SerialLine line = options.device.empty()
                           ? SerialLine::openPseudoTerminal()
                           : SerialLine::openDevice(options.device, options.pacing.baud);
@@ -152,7 +160,7 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
         return 1;
     }
     std::printf("Summary: %s\n", receiver.summary().c_str());
-    return options.strict && receiver.counts().warnings > 0 ? 1 : 0;
+    return options.strict && receiver.counts().warnings + report.ownWarnings() > 0 ? 1 : 0;
 }
 
 } // namespace
