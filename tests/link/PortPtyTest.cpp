@@ -245,18 +245,28 @@ TEST_F(PortPtyTest, RefusedSettingOnAnOpenPortPutsAllSettingsBack) {
     }
 }
 
+// Whether the port is sending or idle when the controller goes away.
 TEST_F(PortPtyTest, VanishedControllerClosesThePortAndSaysSo) {
-    port.open();
-    EXPECT_TRUE(sendAll("ab"));
-    controller.vanish();
-    port.send("cd");
-    EXPECT_TRUE(processEventsUntil([&] { return !events.losses.empty(); }, 2000));
-    EXPECT_EQ(events.losses, std::vector<std::string>{"Cannot write to port " + controller.path() +
-                                                      ": the device was disconnected"});
-    EXPECT_TRUE(events.failures.empty());
-    EXPECT_FALSE(port.connected());
-    EXPECT_FALSE(lamps.connection);
-    EXPECT_FALSE(lamps.send);
+    for (const bool sending : {true, false}) {
+        SCOPED_TRACE(sending ? "sending" : "idle");
+        Controller leaving;
+        dm::LineSettings settings = port.lineSettings();
+        settings.port = leaving.path();
+        port.applyLineSettings(settings);
+        events.losses.clear();
+        port.open();
+        EXPECT_TRUE(sendAll("ab"));
+        leaving.vanish();
+        if (sending)
+            port.send("cd");
+        EXPECT_TRUE(processEventsUntil([&] { return !events.losses.empty(); }, 2000));
+        EXPECT_EQ(events.losses, std::vector<std::string>{"Cannot write to port " + leaving.path() +
+                                                          ": the device was disconnected"});
+        EXPECT_TRUE(events.failures.empty());
+        EXPECT_FALSE(port.connected());
+        EXPECT_FALSE(lamps.connection);
+        EXPECT_FALSE(lamps.send);
+    }
 }
 
 TEST_F(PortPtyTest, RefusedSettingNamesTheStepAndLeavesThePortClosed) {
