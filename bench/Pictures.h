@@ -25,15 +25,8 @@ struct Noise {
     }
 };
 
-// Dark and light pixels mixed so that every byte value turns up.
-inline dm::Image noisePicture(std::int32_t side, int bitCount) {
-    dm::Image picture(side, side, dm::Image::Unset{});
-    Noise noise;
-    for (std::int32_t y = 0; y < side; ++y) {
-        dm::Color* row = picture.row(y);
-        for (std::int32_t x = 0; x < side; ++x)
-            row[x] = (noise.next() >> 20) < 7 ? dm::kBlack : dm::kWhite;
-    }
+// A black and white picture as a file of `bitCount` bits stores it.
+inline dm::Image withForm(dm::Image picture, int bitCount) {
     dm::PictureForm form;
     form.header = dm::PictureForm::Header::Info40;
     form.bitCount = bitCount;
@@ -43,7 +36,19 @@ inline dm::Image noisePicture(std::int32_t side, int bitCount) {
     return picture;
 }
 
-// The noise picture's pixels as 8 or 4-bit indices (0 dark, 1 light), encoded
+// Dark and light pixels mixed so that every byte value turns up.
+inline dm::Image noisePicture(std::int32_t side, int bitCount) {
+    dm::Image picture(side, side, dm::Image::Unset{});
+    Noise noise;
+    for (std::int32_t y = 0; y < side; ++y) {
+        dm::Color* row = picture.row(y);
+        for (std::int32_t x = 0; x < side; ++x)
+            row[x] = (noise.next() >> 20) < 7 ? dm::kBlack : dm::kWhite;
+    }
+    return withForm(std::move(picture), bitCount);
+}
+
+// A black and white picture's pixels as 8 or 4-bit indices (0 dark, 1 light), encoded
 // the usual way: three or more equal pixels a run, the others literals.
 inline Bytes runLengthData(const dm::Image& picture, int bits) {
     const std::int32_t side = picture.width();
@@ -116,13 +121,7 @@ inline dm::Image drawnPicture(std::int32_t side, int bitCount) {
             row[x] = ring != bar ? dm::kBlack : dm::kWhite;
         }
     }
-    dm::PictureForm form;
-    form.header = dm::PictureForm::Header::Info40;
-    form.bitCount = bitCount;
-    if (bitCount <= 8)
-        form.palette = {dm::kBlack, dm::kWhite};
-    picture.setForm(form);
-    return picture;
+    return withForm(std::move(picture), bitCount);
 }
 
 inline Bytes runLengthFile(const dm::Image& picture, int bits) {

@@ -147,6 +147,7 @@ private:
     std::int32_t width_;
     int bits_;
     std::array<std::uint32_t, 3> masks_;
+    bool shuffle_ = false; // 24-bit rows with the processor's byte shuffle
     std::unique_ptr<Tables> tables_;
 };
 

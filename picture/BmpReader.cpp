@@ -8,6 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace dm {
 namespace {
 
@@ -37,9 +41,9 @@ template <int Bits> struct ByteColors {
 
 // 24-bit pixels are stored blue, green, red: read four bytes and turn them
 // round. The last pixel of a row may end the file, so it is read on its own.
-void read24(const std::uint8_t* src, Color* dst, std::int32_t width) {
+void read24(const std::uint8_t* src, Color* dst, std::int32_t width, std::int32_t from = 0) {
     const std::int32_t wide = width - 1;
-    for (std::int32_t x = 0; x < wide; ++x) {
+    for (std::int32_t x = from; x < wide; ++x) {
         std::uint32_t v;
         std::memcpy(&v, src + 3 * x, 4);
         dst[x] = __builtin_bswap32(v) >> 8;
@@ -47,6 +51,21 @@ void read24(const std::uint8_t* src, Color* dst, std::int32_t width) {
     const std::uint8_t* last = src + 3 * wide;
     dst[wide] = rgb(last[2], last[1], last[0]);
 }
+
+#if defined(__x86_64__)
+// The same, four pixels a shuffle, on processors that have one (nearly all).
+__attribute__((target("ssse3"))) void read24Shuffled(const std::uint8_t* src, Color* dst,
+                                                     std::int32_t width) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    std::int32_t x = 0;
+    // Sixteen bytes are read for twelve: stop while four more are the row's.
+    for (; 3 * x + 16 <= 3 * width; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_shuffle_epi8(bytes, order));
+    }
+    read24(src, dst, width, x);
+}
+#endif
 
 void readMaskedRow(const std::uint8_t* src, Color* dst, std::int32_t width, int bits,
                    const std::array<std::uint32_t, 3>& masks) {
@@ -93,6 +112,9 @@ struct bmp::RowDecoder::Tables {
 
 bmp::RowDecoder::RowDecoder(const Info& h, const std::vector<Color>& palette)
     : width_(static_cast<std::int32_t>(h.width)), bits_(h.bitCount), masks_(pixelMasks(h)) {
+#if defined(__x86_64__)
+    shuffle_ = __builtin_cpu_supports("ssse3");
+#endif
     if (bits_ > 8)
         return;
     tables_ = std::make_unique<Tables>();
@@ -108,6 +130,12 @@ bmp::RowDecoder::~RowDecoder() = default;
 void bmp::RowDecoder::decode(const std::uint8_t* src, Color* dst) const {
     switch (bits_) {
     case 24:
+#if defined(__x86_64__)
+        if (shuffle_) {
+            read24Shuffled(src, dst, width_);
+            break;
+        }
+#endif
         read24(src, dst, width_);
         break;
     case 16:
