@@ -82,6 +82,10 @@ TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
     EXPECT_EQ(form->state().DocumentPath, path("logo.bmp"));
     EXPECT_EQ(form->windowTitle(), title);
     EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(' ').toStdString();
+
+    // The import is one step: undone, the cleared picture is back.
+    form->mmiUndo->trigger();
+    EXPECT_EQ(form->Image1->image(), dm::Image(128, 64));
 }
 
 TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade) {

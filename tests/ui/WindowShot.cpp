@@ -1,24 +1,30 @@
 // Saves the main window to a PNG, as it looks at start-up or after a few
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
-//       [picture=FILE] [prepare[=WxH,DITHER]] [prepared]
+//       [picture=FILE] [prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]
 // picture= puts a picture read by Qt into the window; prepare shows the
 // Prepare for Display dialog on it (128x64 and no dithering unless given);
-// prepared applies that dialog's result to the window.
+// prepared applies that dialog's result to the window; preview shows the LCD
+// preview of the picture's vertical bytes (LOOK 0 to 2, ZOOM 1 to 8).
 
+#include "convert/ByteFormat.h"
 #include "prepare/Prepare.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/prepare/PrepareDialog.h"
+#include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
 #include "ui/window/StartUp.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -28,7 +34,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
-                             "[prepare[=WxH,DITHER]] [prepared]\n");
+                             "[prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -55,6 +61,19 @@ int main(int argc, char* argv[]) {
                 prepare->hide();
             }
             shot = form.get();
+        } else if (step.startsWith(QLatin1String("preview"))) {
+            const dm::Image& picture = form->Image1->image();
+            const auto format = dm::ByteFormat::VerticalPages;
+            form->LcdPreview->conversionMade(dm::pictureBytes(picture, format), picture.width(),
+                                             picture.height(), format);
+            const QStringList given = step.mid(8).split(QLatin1Char(','));
+            if (given.size() >= 2) {
+                form->LcdPreview->cbLook->setCurrentIndex(given[0].toInt());
+                form->LcdPreview->edZoom->setValue(given[1].toInt());
+            }
+            form->LcdPreview->cbGrid->setChecked(given.value(2) == QLatin1String("grid"));
+            form->LcdPreview->showInFront();
+            shot = form->LcdPreview;
         } else if (step.startsWith(QLatin1String("prepare"))) {
             dm::PrepareSetup setup;
             const QStringList given = step.mid(8).split(QLatin1Char(','));
