@@ -17,6 +17,13 @@ Color between(Color a, Color b) {
 
 } // namespace
 
+int previewZoomThatFits(std::int32_t width, std::int32_t height, int zoom) {
+    zoom = std::clamp(zoom, kMinPreviewZoom, kMaxPreviewZoom);
+    while (zoom > 1 && std::int64_t{width} * zoom * height * zoom > kMaxPreviewPixels)
+        --zoom;
+    return zoom;
+}
+
 Image lcdPreview(const Image& pixels, const LcdLook& look, int zoom, bool grid) {
     zoom = std::clamp(zoom, kMinPreviewZoom, kMaxPreviewZoom);
     grid = grid && zoom >= 3;

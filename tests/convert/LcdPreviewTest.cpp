@@ -34,5 +34,13 @@ TEST(LcdPreview, EachPixelBecomesASquareInTheLook) {
     EXPECT_EQ(lcdPreview(pixels, kLcdLooks[0], 20, false).width(), 2 * kMaxPreviewZoom);
 }
 
+TEST(LcdPreview, LargePicturesAreDrawnAtTheLargestZoomThatFits) {
+    EXPECT_EQ(previewZoomThatFits(128, 64, 8), 8);
+    EXPECT_EQ(previewZoomThatFits(128, 64, 0), 1);
+    EXPECT_EQ(previewZoomThatFits(1024, 1024, 8), 4);
+    EXPECT_EQ(previewZoomThatFits(4096, 4096, 2), 1);
+    EXPECT_EQ(previewZoomThatFits(8192, 8192, 3), 1);
+}
+
 } // namespace
 } // namespace dm

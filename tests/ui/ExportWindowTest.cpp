@@ -120,6 +120,12 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade)
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_TRUE(
         dialogs.asked[0].endsWith("splash.xbm already exists.\nDo you want to replace it?"));
+
+    // The close writes the output format beside the section, which stays.
+    form->close();
+    EXPECT_NE(ini().find("[Export]\r\nFormat=vpages\r\nName=splash\r\n"), std::string::npos)
+        << ini();
+    EXPECT_NE(ini().find("[Setup]"), std::string::npos) << ini();
 }
 
 TEST_F(ExportWindowTest, BadNamesAreExplainedAndAskedAgain) {

@@ -112,22 +112,26 @@ void LcdPreviewWindow::decode() {
     decoded_ = true;
     pixels_ = dm::pictureFromBytes(bytes_.data(), bytes_.size(), width_, height_, format_);
     const auto caption = dm::formatCaption(format_);
-    lblConversion->setText(QStringLiteral("%1 x %2 pixels, %3: %4 bytes")
-                               .arg(width_)
-                               .arg(height_)
-                               .arg(QString::fromLatin1(caption.data(), qsizetype(caption.size())))
-                               .arg(bytes_.size()));
+    conversion_ = QStringLiteral("%1 x %2 pixels, %3: %4 bytes")
+                      .arg(width_)
+                      .arg(height_)
+                      .arg(QString::fromLatin1(caption.data(), qsizetype(caption.size())))
+                      .arg(bytes_.size());
     btnSaveImage->setEnabled(width_ > 0 && height_ > 0);
     render();
 }
 
 void LcdPreviewWindow::render() {
     const dm::LcdLook& look = dm::allLcdLooks()[std::size_t(std::max(cbLook->currentIndex(), 0))];
-    const int zoom = edZoom->value();
-    // A zoomed picture larger than Qt's images may be is shown at 1x.
-    const bool fits = std::int64_t{width_} * zoom * height_ * zoom <= dm::kMaxPixels;
-    shown_ = qtimage::toQImage(dm::lcdPreview(pixels_, look, fits ? zoom : 1, cbGrid->isChecked()));
+    const int zoom = dm::previewZoomThatFits(width_, height_, edZoom->value());
+    shown_ = qtimage::toQImage(dm::lcdPreview(pixels_, look, zoom, cbGrid->isChecked()));
     imgPreview->setPixmap(QPixmap::fromImage(shown_));
+    if (decoded_ && !conversion_.isEmpty())
+        lblConversion->setText(zoom == edZoom->value()
+                                   ? conversion_
+                                   : QStringLiteral("%1 (shown at %2x: larger would not fit)")
+                                         .arg(conversion_)
+                                         .arg(zoom));
 }
 
 void LcdPreviewWindow::btnSaveImageClick() {

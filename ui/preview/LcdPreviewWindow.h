@@ -59,5 +59,6 @@ private:
     bool decoded_ = true; // pixels_ holds what bytes_ make
     dm::Image pixels_;
     QImage shown_;
+    QString conversion_; // what the last conversion made, for lblConversion
     QString saveName_;
 };
