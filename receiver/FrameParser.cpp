@@ -78,6 +78,15 @@ bool FrameParser::busy() const {
 }
 
 void FrameParser::pause() {
+    cutShort("a pause of more than 2 s");
+}
+
+void FrameParser::endOfSession() {
+    cutShort("the end of the session");
+}
+
+void FrameParser::cutShort(const char* cause) {
+    cause_ = cause;
     stray_ += start_.held().size();
     start_.drop();
     switch (state_) {
@@ -85,7 +94,7 @@ void FrameParser::pause() {
         break;
     case State::Command:
     case State::Header:
-        warn("frame cut short by a pause of more than 2 s before its delimiter");
+        warn(std::string("frame cut short by ") + cause_ + " before its delimiter");
         break;
     case State::Data:
         finishData(End::Pause);
@@ -259,7 +268,8 @@ void FrameParser::resolve(End end) {
             if (end == End::StartText)
                 frame_.warnings.push_back("data shorter than announced: " + counts);
             else if (end == End::Pause)
-                frame_.warnings.push_back("frame cut short by a pause of more than 2 s: " + counts);
+                frame_.warnings.push_back(std::string("frame cut short by ") + cause_ + ": " +
+                                          counts);
         }
     } else {
         std::vector<const FieldReading*> matching;

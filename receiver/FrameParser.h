@@ -66,6 +66,8 @@ public:
     }
     // The line has been quiet for longer than a frame may pause.
     void pause();
+    // Nothing more will arrive: a frame still being received ends here.
+    void endOfSession();
     // Whether a pause would end something.
     bool busy() const;
 
@@ -77,6 +79,7 @@ private:
     enum class State { Hunt, Command, Header, Data, Trailing };
     enum class End { Complete, StartText, Fault, Pause };
 
+    void cutShort(const char* cause);
     void handle(char c, double time);
     void startText(double time);
     void headerChar(char c);
@@ -109,6 +112,7 @@ private:
     double lastTime_ = 0;
     std::optional<Layout> eepromLayout_;
     std::uint64_t characters_ = 0;
+    const char* cause_ = ""; // what cut the frame short
 };
 
 } // namespace dm

@@ -99,8 +99,12 @@ void LineLoop::run(int stop) {
             continue;
         if (ready < 0)
             throw Error(std::string("cannot wait for the line: ") + std::strerror(errno));
-        if (fds[0].revents)
+        if (fds[0].revents) {
+            // What has arrived is taken, paced or not, so nothing received is lost.
+            for (const Arrival& arrival : received)
+                parser_.feed(arrival.c, std::max(lineFree, arrival.time) + charTime);
             return;
+        }
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(line_, chunk.data(), capacity - received.size());
             if (n < 0 && errno != EAGAIN && errno != EINTR)

@@ -215,6 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"frame cut short by a pause of more than 2 s before its delimiter"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Receiver, EndOfTheSessionEndsAFrameStillArriving) {
+    Session run;
+    run.send("@04000000202]12");
+    run.receiver.parser().endOfSession();
+    EXPECT_THAT(
+        run.lines.warnings,
+        ElementsAre("frame cut short by the end of the session: 4 bytes announced, 1 sent"));
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 1)); // 0x12 in the first column
+    EXPECT_TRUE(run.receiver.lcd().pixel(0, 4));
+}
+
 TEST(Receiver, WidthOfThreeDigitsIsReadByTheOneSplitThatFits) {
     const Image picture = test::patternPicture(256, 16);
     test::ProgramMessages messages(picture, Layout::Vertical);

@@ -159,6 +159,7 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
                      latin1ToUtf8(failure).c_str());
         return 1;
     }
+    receiver.parser().endOfSession();
     std::printf("Summary: %s\n", receiver.summary().c_str());
     return options.strict && receiver.counts().warnings + report.ownWarnings() > 0 ? 1 : 0;
 }
