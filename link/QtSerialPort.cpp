@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -39,59 +40,21 @@ QString deviceLocation(const std::string& port) {
     return "/dev/" + name;
 }
 
-QSerialPort::DataBits qtDataBits(DataBits bits) {
-    switch (bits) {
-    case DataBits::Five:
-        return QSerialPort::Data5;
-    case DataBits::Six:
-        return QSerialPort::Data6;
-    case DataBits::Seven:
-        return QSerialPort::Data7;
-    case DataBits::Eight:
-        break;
-    }
-    return QSerialPort::Data8;
-}
+// The line settings in the order of their enums, as Qt names them. "Custom"
+// flow control asks for software flow control; the detailed flags are left.
+constexpr std::array kQtDataBits{QSerialPort::Data5, QSerialPort::Data6, QSerialPort::Data7,
+                                 QSerialPort::Data8};
+constexpr std::array kQtStopBits{QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
+                                 QSerialPort::TwoStop};
+constexpr std::array kQtParity{QSerialPort::NoParity, QSerialPort::OddParity,
+                               QSerialPort::EvenParity, QSerialPort::MarkParity,
+                               QSerialPort::SpaceParity};
+constexpr std::array kQtFlowControl{QSerialPort::HardwareControl, QSerialPort::SoftwareControl,
+                                    QSerialPort::NoFlowControl, QSerialPort::SoftwareControl};
 
-QSerialPort::StopBits qtStopBits(StopBits bits) {
-    switch (bits) {
-    case StopBits::OneAndHalf:
-        return QSerialPort::OneAndHalfStop;
-    case StopBits::Two:
-        return QSerialPort::TwoStop;
-    case StopBits::One:
-        break;
-    }
-    return QSerialPort::OneStop;
-}
-
-QSerialPort::Parity qtParity(Parity parity) {
-    switch (parity) {
-    case Parity::Odd:
-        return QSerialPort::OddParity;
-    case Parity::Even:
-        return QSerialPort::EvenParity;
-    case Parity::Mark:
-        return QSerialPort::MarkParity;
-    case Parity::Space:
-        return QSerialPort::SpaceParity;
-    case Parity::None:
-        break;
-    }
-    return QSerialPort::NoParity;
-}
-
-QSerialPort::FlowControl qtFlowControl(FlowControl flow) {
-    switch (flow) {
-    case FlowControl::Hardware:
-        return QSerialPort::HardwareControl;
-    case FlowControl::None:
-        return QSerialPort::NoFlowControl;
-    case FlowControl::Software:
-    case FlowControl::Custom:
-        break;
-    }
-    return QSerialPort::SoftwareControl;
+template <typename Qt, std::size_t N, typename Setting>
+Qt toQt(const std::array<Qt, N>& names, Setting setting) {
+    return names.at(static_cast<std::size_t>(setting));
 }
 
 // Counts the calls into the port that are under way.
@@ -177,7 +140,7 @@ void QtSerialPort::open() {
     // Pseudo-terminals and some adapters have no modem lines; the line works
     // without them, so a refusal here is no reason to fail the open.
     serial_->setDataTerminalReady(true);
-    if (qtFlowControl(settings_.flowControl) != QSerialPort::HardwareControl)
+    if (toQt(kQtFlowControl, settings_.flowControl) != QSerialPort::HardwareControl)
         serial_->setRequestToSend(false);
     serial_->clearError();
     // Only input: what an earlier session handed to the system may still be
@@ -195,19 +158,19 @@ void QtSerialPort::applyToOpenPort() {
     };
     check(serial_->setBaudRate(settings_.baudRate),
           "setting the baud rate to " + std::to_string(settings_.baudRate));
-    check(serial_->setDataBits(qtDataBits(settings_.dataBits)),
+    check(serial_->setDataBits(toQt(kQtDataBits, settings_.dataBits)),
           "setting " + dataBitsText(settings_.dataBits) + " data bits");
-    check(serial_->setParity(qtParity(settings_.parity)),
+    check(serial_->setParity(toQt(kQtParity, settings_.parity)),
           "setting the parity to " + parityText(settings_.parity));
     // POSIX terminals know 1 and 2 stop bits only; Qt would quietly send some
     // other number instead of 1.5.
     if (settings_.stopBits == StopBits::OneAndHalf)
         fail("setting 1.5 stop bits", "this system's serial ports support only 1 or 2");
-    check(serial_->setStopBits(qtStopBits(settings_.stopBits)),
+    check(serial_->setStopBits(toQt(kQtStopBits, settings_.stopBits)),
           "setting " + stopBitsText(settings_.stopBits) + " stop bits");
     // Set the flow control afresh even when Qt believes it unchanged: the
     // device may still carry the flags of an earlier session.
-    const QSerialPort::FlowControl flow = qtFlowControl(settings_.flowControl);
+    const QSerialPort::FlowControl flow = toQt(kQtFlowControl, settings_.flowControl);
     serial_->setFlowControl(flow == QSerialPort::NoFlowControl ? QSerialPort::SoftwareControl
                                                                : QSerialPort::NoFlowControl);
     check(serial_->setFlowControl(flow),

@@ -4,6 +4,7 @@
 #include "picture/Bmp.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace dm::bmp {
@@ -15,23 +16,35 @@ void throwCutShort() {
     throw Error(kStreamReadError);
 }
 
+namespace {
+
+struct HeaderKind {
+    std::uint32_t size;
+    PictureForm::Header kind;
+};
+constexpr std::array<HeaderKind, 6> kHeaderKinds{{
+    {12, PictureForm::Header::Os2},
+    {40, PictureForm::Header::Info40},
+    {52, PictureForm::Header::Info52},
+    {56, PictureForm::Header::Info56},
+    {108, PictureForm::Header::Info108},
+    {124, PictureForm::Header::Info124},
+}};
+
+} // namespace
+
 PictureForm::Header headerKind(std::uint32_t size) {
-    switch (size) {
-    case 12:
-        return PictureForm::Header::Os2;
-    case 40:
-        return PictureForm::Header::Info40;
-    case 52:
-        return PictureForm::Header::Info52;
-    case 56:
-        return PictureForm::Header::Info56;
-    case 108:
-        return PictureForm::Header::Info108;
-    case 124:
-        return PictureForm::Header::Info124;
-    default:
-        throwNotValid();
-    }
+    for (const auto& header : kHeaderKinds)
+        if (header.size == size)
+            return header.kind;
+    throwNotValid();
+}
+
+std::uint32_t headerSize(PictureForm::Header kind) {
+    for (const auto& header : kHeaderKinds)
+        if (header.kind == kind)
+            return header.size;
+    return 40;
 }
 
 Info readHeader(std::span<const std::uint8_t> bytes) {

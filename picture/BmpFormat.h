@@ -104,7 +104,10 @@ struct Info {
 // past the limits.
 Info readHeader(std::span<const std::uint8_t> bytes);
 
+// The header kind of a header size (refused as not valid for any other) and
+// back; a picture without a header kind is written with the 40-byte one.
 PictureForm::Header headerKind(std::uint32_t size);
+std::uint32_t headerSize(PictureForm::Header kind);
 
 // The colour table, read from just after the header; OS/2 entries are three
 // bytes and their count follows from where the pixels start.

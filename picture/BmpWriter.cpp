@@ -14,25 +14,6 @@ using Compression = PictureForm::Compression;
 
 constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 dots an inch
 
-std::uint32_t headerSize(Header h) {
-    switch (h) {
-    case Header::Os2:
-        return 12;
-    case Header::Info52:
-        return 52;
-    case Header::Info56:
-        return 56;
-    case Header::Info108:
-        return 108;
-    case Header::Info124:
-        return 124;
-    case Header::None:
-    case Header::Info40:
-        break;
-    }
-    return 40;
-}
-
 // The form the file gets: the picture's own where it can be written as it
 // stands, otherwise 24 bits with the same header kind.
 PictureForm writtenForm(const PictureForm& own) {
