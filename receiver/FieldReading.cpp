@@ -8,12 +8,13 @@ namespace {
 
 constexpr int maxFieldDigits = 8;
 
-constexpr std::array lcdWriteFields{FieldSpec{"buffer", 2}, FieldSpec{"X", 2}, FieldSpec{"Y", 2},
-                                    FieldSpec{"width", 2}, FieldSpec{"height", 2}};
-constexpr std::array eepromWriteFields{FieldSpec{"buffer", 2}, FieldSpec{"address", 4},
-                                       FieldSpec{"byte count", 4}};
-constexpr std::array eepromToLcdFields{FieldSpec{"buffer", 2}, FieldSpec{"address", 4},
-                                       FieldSpec{"X", 2}, FieldSpec{"Y", 2}};
+constexpr std::array lcdWriteFields{FieldFormat{"buffer", 2}, FieldFormat{"X", 2},
+                                    FieldFormat{"Y", 2}, FieldFormat{"width", 2},
+                                    FieldFormat{"height", 2}};
+constexpr std::array eepromWriteFields{FieldFormat{"buffer", 2}, FieldFormat{"address", 4},
+                                       FieldFormat{"byte count", 4}};
+constexpr std::array eepromToLcdFields{FieldFormat{"buffer", 2}, FieldFormat{"address", 4},
+                                       FieldFormat{"X", 2}, FieldFormat{"Y", 2}};
 
 std::int64_t hexValue(std::string_view digits) {
     std::uint32_t value = 0;
@@ -22,24 +23,25 @@ std::int64_t hexValue(std::string_view digits) {
     return static_cast<std::int32_t>(value);
 }
 
-void cut(std::span<const FieldSpec> specs, std::string_view digits, std::size_t next,
+void cut(std::span<const FieldFormat> formats, std::string_view digits, std::size_t next,
          FieldReading& partial, std::vector<FieldReading>& out) {
-    if (next == specs.size()) {
+    if (next == formats.size()) {
         if (digits.empty())
             out.push_back(partial);
         return;
     }
     int needAfter = 0;
-    for (std::size_t i = next + 1; i < specs.size(); ++i)
-        needAfter += specs[i].width;
+    for (std::size_t i = next + 1; i < formats.size(); ++i)
+        needAfter += formats[i].width;
     const int available = static_cast<int>(digits.size()) - needAfter;
-    for (int length = specs[next].width; length <= std::min(available, maxFieldDigits); ++length) {
-        if (length > specs[next].width && digits[0] == '0')
+    for (int length = formats[next].width; length <= std::min(available, maxFieldDigits);
+         ++length) {
+        if (length > formats[next].width && digits[0] == '0')
             break;
         const std::string_view text = digits.substr(0, static_cast<std::size_t>(length));
         partial.values.push_back(hexValue(text));
         partial.lengths.push_back(length);
-        cut(specs, digits.substr(static_cast<std::size_t>(length)), next + 1, partial, out);
+        cut(formats, digits.substr(static_cast<std::size_t>(length)), next + 1, partial, out);
         partial.values.pop_back();
         partial.lengths.pop_back();
     }
@@ -67,7 +69,7 @@ const char* commandName(Command command) {
     return "EEPROM to LCD";
 }
 
-std::span<const FieldSpec> fieldsOf(Command command) {
+std::span<const FieldFormat> fieldsOf(Command command) {
     switch (command) {
     case Command::LcdWrite:
     case Command::LcdWriteCleared:
@@ -92,8 +94,8 @@ std::vector<FieldReading> possibleReadings(Command command, std::string_view dig
 
 FixedWidthReading fixedWidthReading(Command command, std::string_view digits) {
     FixedWidthReading reading;
-    for (const FieldSpec& spec : fieldsOf(command)) {
-        const auto width = static_cast<std::size_t>(spec.width);
+    for (const FieldFormat& format : fieldsOf(command)) {
+        const auto width = static_cast<std::size_t>(format.width);
         if (digits.size() < width)
             break;
         reading.values.push_back(hexValue(digits.substr(0, width)));
@@ -105,11 +107,11 @@ FixedWidthReading fixedWidthReading(Command command, std::string_view digits) {
 
 std::string describeFields(Command command, std::span<const std::int64_t> values) {
     std::string text;
-    const std::span<const FieldSpec> specs = fieldsOf(command);
-    for (std::size_t i = 0; i < values.size() && i < specs.size(); ++i) {
+    const std::span<const FieldFormat> formats = fieldsOf(command);
+    for (std::size_t i = 0; i < values.size() && i < formats.size(); ++i) {
         if (i)
             text += ", ";
-        text += specs[i].name;
+        text += formats[i].name;
         text += ' ';
         text += std::to_string(values[i]);
     }
@@ -118,11 +120,11 @@ std::string describeFields(Command command, std::span<const std::int64_t> values
 
 std::string fieldNames(Command command) {
     std::string text;
-    const std::span<const FieldSpec> specs = fieldsOf(command);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    const std::span<const FieldFormat> formats = fieldsOf(command);
+    for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i)
-            text += i + 1 == specs.size() ? " and " : ", ";
-        text += specs[i].name;
+            text += i + 1 == formats.size() ? " and " : ", ";
+        text += formats[i].name;
     }
     return text;
 }

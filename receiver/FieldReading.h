@@ -24,13 +24,13 @@ const char* commandName(Command command); // "LCD write", ...
 
 // One hex field of a frame: its name in reports and the digits it usually
 // takes (the sender pads to that width, and sends a larger value in full).
-struct FieldSpec {
+struct FieldFormat {
     const char* name;
     int width;
 };
 
 // The fields that follow the command digit, in frame order.
-std::span<const FieldSpec> fieldsOf(Command command);
+std::span<const FieldFormat> fieldsOf(Command command);
 
 // Named positions in a reading's values.
 namespace field {

@@ -9,8 +9,8 @@ namespace {
 
 int usualDigits(Command command) {
     int total = 0;
-    for (const FieldSpec& spec : fieldsOf(command))
-        total += spec.width;
+    for (const FieldFormat& format : fieldsOf(command))
+        total += format.width;
     return total;
 }
 
@@ -310,13 +310,13 @@ void FrameParser::resolve(End end) {
 }
 
 std::vector<std::string> FrameParser::longFieldWarnings(const FieldReading& reading) const {
-    const std::span<const FieldSpec> specs = fieldsOf(frame_.command);
+    const std::span<const FieldFormat> formats = fieldsOf(frame_.command);
     std::vector<std::string> warnings;
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (reading.lengths[i] > specs[i].width)
-            warnings.push_back(std::string(specs[i].name) + " field has " +
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (reading.lengths[i] > formats[i].width)
+            warnings.push_back(std::string(formats[i].name) + " field has " +
                                std::to_string(reading.lengths[i]) +
-                               " digits: firmware that reads " + std::to_string(specs[i].width) +
+                               " digits: firmware that reads " + std::to_string(formats[i].width) +
                                " will misread this frame");
     return warnings;
 }

@@ -48,7 +48,6 @@ public:
     // display are dropped.
     void draw(Layout layout, const LcdArea& area, std::span<const std::uint8_t> bytes);
 
-
 private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) +
