@@ -95,12 +95,8 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure)
         if (error != EEXIST || attempt == 100)
             fail(kCannotCreate, error);
     }
-    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        ::unlink(temporary_.c_str());
-        fail(kCannotCreate, error);
-    }
+    if (exists)
+        mode_ = existing.st_mode & 07777;
     removeStaleTemporaries(folderOf(place_));
     buffer_.reserve(kBlockSize);
 }
@@ -139,6 +135,9 @@ void OutputFile::finish() {
         return;
     }
     flush();
+    // After the writes, which clear the set-group-ID bit unless root writes.
+    if (mode_ && ::fchmod(fd_, *mode_) != 0)
+        fail(kCannotCreate, errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ private:
     int fd_ = -1;
     bool inPlace_ = false;
     off_t oldSize_ = 0;
+    std::optional<mode_t> mode_; // the permission bits of the file replaced
 };
 
 // Writes the bytes as the whole new contents of the file at path, in the way
