@@ -1,6 +1,7 @@
 // Any bytes: the reader either refuses them with dm::Error or gives a picture
 // that the writer saves and the reader takes back unchanged.
 
+#include "PixelClaim.h"
 #include "base/Error.h"
 #include "picture/Bmp.h"
 
@@ -20,25 +21,6 @@ dm::PictureForm formAfterSaving(const dm::PictureForm& form) {
     return f;
 }
 
-// A picture of many pixels within the limits costs long to read and write and
-// teaches the search nothing new; skipping those keeps it fast. Sizes past the
-// limits are still tried, as their refusal comes before any allocation.
-bool claimsManyPixels(const std::uint8_t* data, std::size_t size) {
-    if (size < 26)
-        return false;
-    const auto le16 = [&](std::size_t at) { return std::int64_t{data[at]} | data[at + 1] << 8; };
-    const auto le32 = [&](std::size_t at) {
-        return std::int64_t{
-            static_cast<std::int32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
-                                      static_cast<std::uint32_t>(data[at + 3]) << 24)};
-    };
-    const bool os2 = le32(14) == 12;
-    const std::int64_t w = os2 ? le16(18) : le32(18);
-    const std::int64_t h = os2 ? le16(20) : le32(22);
-    const std::int64_t pixels = (w < 0 ? -w : w) * (h < 0 ? -h : h);
-    return pixels > (1 << 16) && pixels <= dm::kMaxPixels;
-}
-
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "round trip broken: %s\n", what);
     std::abort();
@@ -47,7 +29,7 @@ bool claimsManyPixels(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (claimsManyPixels(data, size))
+    if (dm::fuzz::claimsManyPixels(data, size))
         return 0;
     dm::Image image;
     try {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every fuzzer of a fuzz build for SECONDS each. The corpus grows in
 # fuzz-corpus/<fuzzer>/ at the top of the checkout; crashes land beside it.
-# The BMP fuzzer starts from the shared BMP suite when it is there.
+# The BMP fuzzers start from the shared BMP suite when it is there.
 set -eu
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -21,7 +21,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     mkdir -p "$corpus"
     set --
     case $name in
-    fuzz_bmp)
+    fuzz_bmp | fuzz_stream)
         for d in g b q x; do
             [ -d "$shared/bmpsuite/$d" ] && set -- "$@" "$shared/bmpsuite/$d"
         done
