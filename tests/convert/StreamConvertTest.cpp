@@ -92,6 +92,23 @@ TEST_F(StreamConvertTest, RowsFromTheFileGiveThePicturesConversion) {
     }
 }
 
+// Rows are read in blocks of some 10,000 rows here, a number no band divides:
+// bands that straddle two blocks, read forwards and backwards.
+TEST_F(StreamConvertTest, TallPicturesComeInSeveralBlocksInEitherRowOrder) {
+    Image picture(9, 30001);
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        picture.setPixel((y * 7) % 9, y, kBlack);
+    for (const bool topDown : {false, true}) {
+        PictureForm form;
+        form.header = PictureForm::Header::Info40;
+        form.topDown = topDown;
+        picture.setForm(form);
+        const fs::path file = dir_ / "tall.bmp";
+        writeBmpFile(picture, file.string());
+        expectBothWaysAlike(file, topDown ? "top-down" : "bottom-up", true);
+    }
+}
+
 TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
     Image picture(13, 11);
     for (std::int32_t y = 0; y < 11; ++y)
