@@ -70,12 +70,21 @@ void copyPixels(const QImage& image, dm::Image& picture) {
 // file structure: missing SOS marker") while the reader itself says "Unknown
 // error". While a thread decodes, its messages are kept as the reason instead
 // of going to the log; everything else goes where it went before.
-thread_local std::string* decodeMessages = nullptr;
+struct DecodeMessages {
+    std::string last;
+    // The JPEG reader fills a picture whose data stops early with grey and
+    // reports success; only its warning tells that the picture is incomplete.
+    std::string cutShort;
+};
+thread_local DecodeMessages* decodeMessages = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
 void keepDecodeMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (decodeMessages != nullptr) {
-        *decodeMessages = text.toStdString();
+        decodeMessages->last = text.toStdString();
+        if (decodeMessages->cutShort.empty() &&
+            text.contains(QStringLiteral("premature end"), Qt::CaseInsensitive))
+            decodeMessages->cutShort = decodeMessages->last;
         return;
     }
     if (previousHandler != nullptr)
@@ -84,7 +93,7 @@ void keepDecodeMessages(QtMsgType type, const QMessageLogContext& context, const
 
 class MessagesKept {
 public:
-    explicit MessagesKept(std::string& into) { decodeMessages = &into; }
+    explicit MessagesKept(DecodeMessages& into) { decodeMessages = &into; }
     ~MessagesKept() { decodeMessages = nullptr; }
     MessagesKept(const MessagesKept&) = delete;
     MessagesKept& operator=(const MessagesKept&) = delete;
@@ -143,14 +152,14 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
     if (format == dm::PictureFormat::Svg &&
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
-    std::string logged;
+    DecodeMessages logged;
     const MessagesKept kept(logged);
     QImageReader reader(&buffer, qtFormatName(format));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     if (!declared.isValid())
-        unreadable(reader, logged);
+        unreadable(reader, logged.last);
     dm::checkPictureSize(declared.width(), declared.height());
     if (format == dm::PictureFormat::Svg &&
         !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
@@ -158,7 +167,9 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
                                                                    std::max(1, declared.width()))));
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        unreadable(reader, logged);
+        unreadable(reader, logged.last);
+    if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
+        throw Unreadable{logged.cutShort};
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     dm::Image picture(image.width(), image.height(), dm::Image::Unset{});

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -233,10 +233,14 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
 }
 
 TEST_F(DecoderTest, DamagedJpegIsRefusedWithTheLibrarysReason) {
+    // Busy enough that most of the file is picture data: a cut at three
+    // quarters falls inside it, one at 40 bytes inside the headers.
     QImage photo(64, 48, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 4, (x * y) % 256, (x ^ y) * 4));
     const Bytes jpeg = encoded(photo, "jpeg", 90);
-    for (const std::size_t keep : {jpeg.size() / 2, std::size_t{40}}) {
+    for (const std::size_t keep : {jpeg.size() * 3 / 4, jpeg.size() / 2, std::size_t{40}}) {
         SCOPED_TRACE(keep);
         const std::string error =
             errorOf({jpeg.begin(), jpeg.begin() + static_cast<long>(keep)}, "photo.jpg");
