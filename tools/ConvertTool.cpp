@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,18 @@ FILE* silenceLibraries() {
     if (nowhere >= 0)
         ::close(nowhere);
     return errors;
+}
+
+// Whether the picture may be read by the Qt decoders: it is not named as a
+// BMP, or it is but does not start with a BMP's mark.
+bool mayNeedDecoders(const dm::tool::BatchItem& item) {
+    if (!item.problem.empty())
+        return false;
+    if (dm::pictureFormatOfName(item.path) != dm::PictureFormat::Bmp)
+        return true;
+    std::ifstream in(item.path, std::ios::binary);
+    char mark[2] = {};
+    return !in.read(mark, 2) || mark[0] != 'B' || mark[1] != 'M';
 }
 
 } // namespace
@@ -60,13 +73,15 @@ int main(int argc, char** argv) {
     FILE* const errors = silenceLibraries();
     if (options->source.decode)
         return dm::tool::decodeBytes(*options, errors);
+    std::error_code error;
+    const bool onePicture = options->pictures.size() == 1 &&
+                            !std::filesystem::is_directory(options->pictures[0], error);
     dm::tool::LazyDecoder decoder(
+        !onePicture && std::any_of(items.begin(), items.end(), mayNeedDecoders),
         std::any_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
             return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
         }));
-    std::error_code error;
-    if (options->pictures.size() == 1 &&
-        !std::filesystem::is_directory(options->pictures[0], error)) {
+    if (onePicture) {
         const dm::tool::PictureOutcome outcome =
             dm::tool::convertOnePicture(options->pictures.front(), *options, decoder);
         std::fputs(outcome.out.c_str(), stdout);

@@ -5,9 +5,11 @@
 #include "picture/qt/QtPictureDecoder.h"
 
 #include <QGuiApplication>
+#include <QThread>
 
 extern "C" __attribute__((visibility("default"))) dm::PictureDecoder*
 dotmason_open_decoder(bool svg) {
+    QThread::currentThread(); // the calling thread becomes Qt's main thread
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     if (svg && !QCoreApplication::instance()) {
         // SVG text is drawn with the fonts of an application object; one on

@@ -25,9 +25,14 @@ std::string modulePath() {
 
 } // namespace
 
-LazyDecoder::LazyDecoder(bool svg) : svg_(svg) {
-    if (svg)
-        loaded();
+LazyDecoder::LazyDecoder(bool now, bool svg) : svg_(svg) {
+    if (now || svg) {
+        try {
+            loaded();
+        } catch (const Error&) {
+            // Kept in failure_: every picture that needs the decoders says why.
+        }
+    }
 }
 
 PictureDecoder& LazyDecoder::loaded() {

@@ -14,9 +14,13 @@ namespace dm::tool {
 // another format fail with a message saying so.
 class LazyDecoder : public PictureDecoder {
 public:
-    // With `svg`, loads the decoders at once together with the application
-    // object SVG text is drawn with; that must happen on the main thread.
-    explicit LazyDecoder(bool svg);
+    // With `now`, loads the decoders at once, and with `svg` together with
+    // the application object SVG text is drawn with. Qt takes the first thread
+    // that uses it for its main thread and corrupts the heap at exit when that
+    // thread has ended before, so a batch loads them now, on the main thread,
+    // when any of its pictures may need them, not in the worker that meets
+    // the first one.
+    LazyDecoder(bool now, bool svg);
 
     Image decode(std::span<const std::uint8_t> bytes, PictureFormat format) override;
 

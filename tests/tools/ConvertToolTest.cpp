@@ -3,6 +3,8 @@
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ScratchDir.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,8 +40,9 @@ protected:
         writeBmpFile(twelveByThree, (dir / "wide.bmp").string());
     }
 
-    // Runs the converter in the test's directory.
-    ToolRun run(std::vector<std::string> args) const {
+    // Runs the converter in the test's directory; with `oneProcessor` on the
+    // first processor the test may use, so that its threads take turns.
+    ToolRun run(std::vector<std::string> args, bool oneProcessor = false) const {
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
         const pid_t pid = ::fork();
@@ -51,6 +55,16 @@ protected:
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(dir.c_str()) != 0)
                 ::_exit(99);
+            cpu_set_t processors;
+            if (oneProcessor && ::sched_getaffinity(0, sizeof processors, &processors) == 0) {
+                int first = 0;
+                while (!CPU_ISSET(first, &processors))
+                    ++first;
+                CPU_ZERO(&processors);
+                CPU_SET(first, &processors);
+                if (::sched_setaffinity(0, sizeof processors, &processors) != 0)
+                    ::_exit(97);
+            }
             ::execv(argv[0], argv.data());
             ::_exit(98);
         }
@@ -222,6 +236,21 @@ TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) 
     const ToolRun empty = run({"empty", "logo.bmp"});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.err, "empty: The folder holds no pictures\n");
+}
+
+TEST_F(ConvertToolTest, BatchesOfDecodedPicturesEndCleanlyWhicheverThreadDecodesFirst) {
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_TRUE(photo.save(QString::fromLatin1((dir / name).c_str())));
+    // The threads' order differs from run to run; every run must end well.
+    for (int i = 0; i < 10; ++i) {
+        const ToolRun r = run({"--invert", "a.png", "b.png"}, true);
+        ASSERT_EQ(r.exitCode, 0) << "run " << i << ": " << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+    }
 }
 
 TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWrite) {
