@@ -81,6 +81,10 @@ QtMessageHandler previousHandler = nullptr;
 
 void keepDecodeMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (decodeMessages != nullptr) {
+        // The buffer's own complaints ("QBuffer::seek: Invalid pos: 63326")
+        // say nothing a user can act on; the reader's do.
+        if (text.startsWith(QStringLiteral("QBuffer::")))
+            return;
         decodeMessages->last = text.toStdString();
         if (decodeMessages->cutShort.empty() &&
             text.contains(QStringLiteral("premature end"), Qt::CaseInsensitive))

@@ -206,6 +206,7 @@ TEST_F(DecoderTest, EveryFormatGivesTheHexStreamOfTheBmpOfItsPixels) {
 
 TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
     const Bytes png = encoded(toQImage(blocks()), "png");
+    const Bytes tiff = encoded(toQImage(blocks()), "tiff");
     struct Case {
         Bytes bytes;
         std::string name, outcome;
@@ -221,6 +222,9 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
          "cut.png",
          "Cannot read cut.png: "},
         {{png.begin(), png.begin() + 20}, "cut2.png", "Cannot read cut2.png: "},
+        {{tiff.begin(), tiff.begin() + static_cast<long>(tiff.size()) / 2},
+         "cut.tif",
+         "Cannot read cut.tif: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +232,7 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
         EXPECT_EQ(error.substr(0, c.outcome.size()), c.outcome);
         if (c.outcome.back() == ' ') {
             EXPECT_GT(error.size(), c.outcome.size()); // a reason follows
+            EXPECT_EQ(error.find("QBuffer"), std::string::npos) << error;
         }
     }
 }
