@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -118,6 +119,38 @@ public:
     throw dm::PictureDecoder::Unreadable{reason};
 }
 
+// Steps over a run of GIF sub-blocks; false when the data ends first.
+bool skipGifSubBlocks(std::span<const std::uint8_t> gif, std::size_t& at) {
+    while (at < gif.size()) {
+        const std::size_t length = gif[at];
+        at += 1 + length;
+        if (length == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a GIF holds the data of its first picture to the end. Qt's reader
+// shows what there is of a picture cut short and reports success.
+bool gifFirstPictureComplete(std::span<const std::uint8_t> gif) {
+    constexpr std::size_t kScreen = 13, kPicture = 10;
+    const auto colourTable = [](std::uint8_t flags) {
+        return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+    };
+    if (gif.size() < kScreen)
+        return false;
+    std::size_t at = kScreen + colourTable(gif[10]);
+    while (at < gif.size() && gif[at] == 0x21) { // extensions: introducer, label, sub-blocks
+        at += 2;
+        if (!skipGifSubBlocks(gif, at))
+            return false;
+    }
+    if (at + kPicture > gif.size() || gif[at] != 0x2C)
+        return false;
+    at += kPicture + colourTable(gif[at + 9]) + 1; // the descriptor, its colours, LZW size
+    return skipGifSubBlocks(gif, at);
+}
+
 // Whether the root element of an SVG gives a size (width or viewBox); Qt
 // would otherwise take the bounds of what is drawn.
 bool svgDeclaresSize(std::string_view text) {
@@ -174,6 +207,8 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
         unreadable(reader, logged.last);
     if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
         throw Unreadable{logged.cutShort};
+    if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
+        throw Unreadable{"Premature end of GIF data"};
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     dm::Image picture(image.width(), image.height(), dm::Image::Unset{});

@@ -207,6 +207,7 @@ TEST_F(DecoderTest, EveryFormatGivesTheHexStreamOfTheBmpOfItsPixels) {
 TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
     const Bytes png = encoded(toQImage(blocks()), "png");
     const Bytes tiff = encoded(toQImage(blocks()), "tiff");
+    const Bytes wholeGif = gif(blocks());
     struct Case {
         Bytes bytes;
         std::string name, outcome;
@@ -225,6 +226,11 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
         {{tiff.begin(), tiff.begin() + static_cast<long>(tiff.size()) / 2},
          "cut.tif",
          "Cannot read cut.tif: "},
+        {{wholeGif.begin(), wholeGif.end() - 1}, "no-trailer.gif", "opened"},
+        {{wholeGif.begin(), wholeGif.begin() + static_cast<long>(wholeGif.size()) / 2},
+         "cut.gif",
+         "Cannot read cut.gif: "},
+        {{wholeGif.begin(), wholeGif.begin() + 30}, "cut2.gif", "Cannot read cut2.gif: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
