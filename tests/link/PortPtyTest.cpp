@@ -17,10 +17,14 @@ class Lamps final : public dm::PortLamps {
 public:
     bool connection = false;
     bool receive = false;
+    int receiveLightings = 0;
     int sendChanges = 0;
     bool send = false;
     void connectionLamp(bool lit) override { connection = lit; }
-    void receiveLamp(bool lit) override { receive = lit; }
+    void receiveLamp(bool lit) override {
+        receive = lit;
+        receiveLightings += lit ? 1 : 0;
+    }
     void sendLamp(bool lit) override {
         send = lit;
         ++sendChanges;
@@ -30,9 +34,14 @@ public:
 class Events final : public dm::PortEvents {
 public:
     int writes = 0;
+    std::function<void()> onWritten;
     std::vector<std::string> failures;
     std::vector<std::string> losses;
-    void written() override { ++writes; }
+    void written() override {
+        ++writes;
+        if (onWritten)
+            onWritten();
+    }
     void timerExpired() override {}
     void writeFailed(const std::string& message) override { failures.push_back(message); }
     void lost(const std::string& message) override { losses.push_back(message); }
@@ -50,7 +59,7 @@ protected:
     void TearDown() override { port.setEvents(nullptr); }
 
     // Sends and waits until the system has taken everything.
-    bool sendAll(const std::string& text, int milliseconds = 2000) {
+    bool sendAll(const std::string& text, int milliseconds = dm::test::waitLimitMilliseconds) {
         port.send(text);
         return processEventsUntil([&] { return port.portQueue() == 0; }, milliseconds);
     }
@@ -116,14 +125,20 @@ TEST_F(PortPtyTest, OpenSendCloseDriveTheLampsAndBytesArriveExactly) {
     EXPECT_TRUE(port.connected());
 
     const std::string bytes = std::string("@04000008008]") + '\0' + "\xff\n\r" + "0A";
+    // Looked at as the queue runs empty: the lamp's own timer may run out in
+    // the same pass of a busy event loop.
+    int sendChangesWhenEmpty = 0;
+    events.onWritten = [&] {
+        if (port.portQueue() == 0)
+            sendChangesWhenEmpty = lamps.sendChanges;
+    };
     port.send(bytes);
     port.send("1");
     EXPECT_TRUE(lamps.send);
-    EXPECT_TRUE(
-        processEventsUntil([&] { return events.writes > 0 && port.portQueue() == 0; }, 2000));
-    EXPECT_EQ(controller.waitFor(bytes.size() + 1, 2000), bytes + "1");
-    EXPECT_EQ(lamps.sendChanges, 1) << "the sending lamp flickers between writes";
-    EXPECT_TRUE(processEventsUntil([&] { return !lamps.send; }, 1000))
+    EXPECT_TRUE(processEventsUntil([&] { return events.writes > 0 && port.portQueue() == 0; }));
+    EXPECT_EQ(controller.waitFor(bytes.size() + 1), bytes + "1");
+    EXPECT_EQ(sendChangesWhenEmpty, 1) << "the sending lamp flickers between writes";
+    EXPECT_TRUE(processEventsUntil([&] { return !lamps.send; }))
         << "the sending lamp stayed lit on an idle line";
 
     port.close();
@@ -144,26 +159,25 @@ TEST_F(PortPtyTest, OnlyXonResumesAfterXoff) {
     EXPECT_EQ(tio.c_cc[VSTART], 17);
     EXPECT_EQ(tio.c_cc[VSTOP], 19);
 
-    controller.sendXoff();
+    ASSERT_TRUE(controller.holdLine());
     controller.send("A"); // neither a plain character...
-    controller.settle(50);
+    ASSERT_TRUE(controller.waitUntilDelivered());
     EXPECT_FALSE(sendAll("1", 200)) << "XOFF did not hold the output";
     EXPECT_EQ(controller.settle(50), "");
     controller.sendXon(); // ...but XON restarts it
-    EXPECT_TRUE(processEventsUntil([&] { return controller.received() == "1"; }, 1000));
+    EXPECT_TRUE(processEventsUntil([&] { return controller.received() == "1"; }));
 }
 
 TEST_F(PortPtyTest, ReopeningRestartsAnOutputStoppedInAnEarlierSession) {
     port.open();
-    controller.sendXoff();
-    controller.settle(50);
+    ASSERT_TRUE(controller.holdLine());
     EXPECT_FALSE(sendAll("x", 200));
     port.discardOutput();
     EXPECT_EQ(port.portQueue(), 0u);
     port.close();
     port.open();
     EXPECT_TRUE(sendAll("y"));
-    EXPECT_EQ(controller.waitFor(1, 1000), "y");
+    EXPECT_EQ(controller.waitFor(1), "y");
 }
 
 // What the system has taken still reaches a controller that reads it only
@@ -181,10 +195,10 @@ TEST_F(PortPtyTest, ClosingReopeningAndEndingKeepWhatTheSystemHasTaken) {
         ending.applyLineSettings(port.lineSettings());
         ending.open();
         ending.send("END");
-        EXPECT_TRUE(processEventsUntil([&] { return ending.portQueue() == 0; }, 2000));
+        EXPECT_TRUE(processEventsUntil([&] { return ending.portQueue() == 0; }));
     }
     controller.setReading(true);
-    EXPECT_EQ(controller.waitFor(bytes.size() + 3, 2000), bytes + "END");
+    EXPECT_EQ(controller.waitFor(bytes.size() + 3), bytes + "END");
 }
 
 TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
@@ -197,7 +211,7 @@ TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
     EXPECT_TRUE(port.connected());
     EXPECT_EQ(port.port(), other.path());
     EXPECT_TRUE(sendAll("z"));
-    EXPECT_EQ(other.waitFor(1, 1000), "z");
+    EXPECT_EQ(other.waitFor(1), "z");
     EXPECT_EQ(controller.settle(50), "");
 }
 
@@ -241,7 +255,7 @@ TEST_F(PortPtyTest, RefusedSettingOnAnOpenPortPutsAllSettingsBack) {
         EXPECT_EQ(line.c_iflag & (IXON | IXOFF), lineBefore.c_iflag & (IXON | IXOFF));
         EXPECT_TRUE(sendAll("k"));
         ++sent;
-        EXPECT_EQ(controller.waitFor(sent, 1000), std::string(sent, 'k'));
+        EXPECT_EQ(controller.waitFor(sent), std::string(sent, 'k'));
     }
 }
 
@@ -259,7 +273,7 @@ TEST_F(PortPtyTest, VanishedControllerClosesThePortAndSaysSo) {
         leaving.vanish();
         if (sending)
             port.send("cd");
-        EXPECT_TRUE(processEventsUntil([&] { return !events.losses.empty(); }, 2000));
+        EXPECT_TRUE(processEventsUntil([&] { return !events.losses.empty(); }));
         EXPECT_EQ(events.losses, std::vector<std::string>{"Cannot write to port " + leaving.path() +
                                                           ": the device was disconnected"});
         EXPECT_TRUE(events.failures.empty());
@@ -298,11 +312,8 @@ TEST_F(PortPtyTest, CustomFlowControlKeepsTheFlagsInUse) {
 TEST_F(PortPtyTest, ReceivedCharactersLightTheReceiveLamp) {
     port.open();
     controller.send("ok");
-    for (int i = 0; i < 100 && !lamps.receive; ++i) {
-        QCoreApplication::processEvents();
-        controller.settle(5);
-    }
-    EXPECT_TRUE(lamps.receive);
+    // Counted, not looked at: the lamp goes out again a moment later.
+    EXPECT_TRUE(processEventsUntil([&] { return lamps.receiveLightings > 0; }));
 }
 
 } // namespace

@@ -55,10 +55,10 @@ protected:
     void TearDown() override { std::filesystem::remove(hexPath); }
 
     // Starts the write and runs the event loop until it has ended.
-    void writeEeprom(int milliseconds = 10000) {
+    void writeEeprom() {
         transfers.writeEeprom([] { return std::string("@24000001000]"); }, hexPath,
                               [this] { ++logEntries; });
-        EXPECT_TRUE(processEventsUntil([&] { return !transfers.running(); }, milliseconds))
+        EXPECT_TRUE(processEventsUntil([&] { return !transfers.running(); }))
             << "the transfer did not end";
     }
 
@@ -78,7 +78,7 @@ TEST_F(TransferPtyTest, XoffPausesXonResumesAndNothingIsLost) {
     view.onProgress = [&](std::size_t sent) {
         if (sent != 100)
             return;
-        controller.sendXoff();
+        EXPECT_TRUE(controller.holdLine());
         releaser = std::thread([&] {
             arrivedWhileHeld = controller.settle(300).size();
             controller.sendXon();
@@ -87,7 +87,7 @@ TEST_F(TransferPtyTest, XoffPausesXonResumesAndNothingIsLost) {
     writeEeprom();
     releaser.join();
     EXPECT_LT(arrivedWhileHeld, message.size()) << "XOFF did not hold the line";
-    EXPECT_EQ(controller.waitFor(message.size(), 5000), message);
+    EXPECT_EQ(controller.waitFor(message.size()), message);
     EXPECT_EQ(logEntries, 1);
     EXPECT_TRUE(view.errors.empty());
 }
@@ -95,8 +95,9 @@ TEST_F(TransferPtyTest, XoffPausesXonResumesAndNothingIsLost) {
 TEST_F(TransferPtyTest, XoffHeldPastTheTimeOutStopsWithTheCountAndNoLog) {
     port.setWriteTotalMultiplier(0); // a character may wait 1000 ms
     view.onProgress = [&](std::size_t sent) {
-        if (sent == 50)
-            controller.sendXoff();
+        if (sent == 50) {
+            EXPECT_TRUE(controller.holdLine());
+        }
     };
     writeEeprom();
     EXPECT_EQ(logEntries, 0);
@@ -117,7 +118,7 @@ TEST_F(TransferPtyTest, SilentControllerGetsTheWholeWriteAfterTheCloseAndAReopen
     port.close();
     port.open();
     controller.setReading(true);
-    EXPECT_EQ(controller.waitFor(message.size(), 5000), message);
+    EXPECT_EQ(controller.waitFor(message.size()), message);
 }
 
 TEST_F(TransferPtyTest, ControllerGoneMidTransferEndsItWithTheClosedPort) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -155,8 +156,8 @@ class TransferTest : public ::testing::Test {
 public:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("dm-transfer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("dm-transfer-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         hexPath = (dir_ / "logo.eep").string();
     }
@@ -524,7 +525,8 @@ TEST_F(TransferTest, SecondTransferWhileOneRunsIsRefused) {
 }
 
 TEST(ReadFirstLine, StopsAtTheFirstLineBreakOfAnyKind) {
-    const auto path = std::filesystem::temp_directory_path() / "dm-first-line.eep";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("dm-first-line-" + std::to_string(::getpid()) + ".eep");
     for (const auto& [content, line] : std::vector<std::pair<std::string, std::string>>{
              {"ABCD\r\nEF\r\n", "ABCD"}, {"AB\nCD", "AB"}, {"ABCD", "ABCD"}, {"\r\nAB", ""}}) {
         std::ofstream(path, std::ios::binary) << content;

@@ -89,7 +89,7 @@ TEST(ToolPty, PacedReceiverHoldsTheLineWithXoffAndReleasesItWithXon) {
     test::ProgramEnd port(listeningPath(lcd), false); // sees XON and XOFF as bytes
     port.send("@04000002004]" + std::string(256, '5'));
     EXPECT_THAT(lcd.waitForLine("LCD write"), HasSubstr("; 128 bytes in "));
-    const std::string flow = port.receive(200);
+    const std::string flow = port.receiveUntil('\x11', 200);
     ASSERT_GE(flow.size(), 2u);
     EXPECT_EQ(flow.front(), '\x13');
     EXPECT_EQ(flow.back(), '\x11');

@@ -140,11 +140,16 @@ public:
             done += static_cast<std::size_t>(n);
         }
     }
-    // Whatever the receiver sent back within the time.
-    std::string receive(int milliseconds) {
+    // What the receiver sent back, once it ends in the character and nothing
+    // more comes for quietMilliseconds. The wait for that character may take
+    // up to ten seconds: its way here is slow on a loaded machine.
+    std::string receiveUntil(char last, int quietMilliseconds) {
         std::string got;
         pollfd fd{fd_, POLLIN, 0};
-        while (::poll(&fd, 1, milliseconds) > 0) {
+        const auto wait = [&] {
+            return !got.empty() && got.back() == last ? quietMilliseconds : 10000;
+        };
+        while (::poll(&fd, 1, wait()) > 0) {
             char buffer[256];
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0)

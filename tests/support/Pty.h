@@ -25,6 +25,11 @@
 
 namespace dm::test {
 
+// How long a test waits for something that must happen: far longer than it
+// takes on an idle machine, so that a loaded one (or a sanitizer build) still
+// gets there. A wait ends as soon as its condition holds.
+constexpr int waitLimitMilliseconds = 10000;
+
 // A pseudo-terminal pair made for one test. The program opens the terminal
 // end by its path; the test plays the controller on the other end, which a
 // background thread drains so that the program's writes never fill it.
@@ -41,6 +46,16 @@ public:
     void send(const std::string& bytes);
     void sendXoff() { send("\x13"); }
     void sendXon() { send("\x11"); }
+    // XOFF or XON, then a wait until the program's end of the line has
+    // stopped or restarted its output. The system does that a moment after
+    // the character arrives, later on a loaded machine, while the program may
+    // go on writing. Only for a line the program opened with software flow
+    // control; gives whether it happened in time.
+    bool holdLine(int milliseconds = waitLimitMilliseconds);
+    bool releaseLine(int milliseconds = waitLimitMilliseconds);
+    // Waits until what was sent has reached the program's end, where it waits
+    // to be read; the system has then also acted on any XON or XOFF before it.
+    bool waitUntilDelivered(int milliseconds = waitLimitMilliseconds) const;
     // A controller that reads nothing leaves the program's characters in the
     // pseudo-terminal's queue until it reads again.
     void setReading(bool reading) { reading_ = reading; }
@@ -51,12 +66,15 @@ public:
     // Everything received so far.
     std::string received() const;
     // Waits until at least count bytes arrived or the time is up.
-    std::string waitFor(std::size_t count, int milliseconds) const;
+    std::string waitFor(std::size_t count, int milliseconds = waitLimitMilliseconds) const;
     // Waits until nothing more arrives for quietMilliseconds.
     std::string settle(int quietMilliseconds = 100) const;
 
 private:
     void drain();
+    // Whether the program's end of the line has the events (POLLOUT: its
+    // output is not stopped; POLLIN: input is waiting) now.
+    bool terminalHas(short events) const;
 
     int master_ = -1;
     int terminal_ = -1; // held open so the terminal survives the program's close
@@ -73,7 +91,12 @@ private:
 void ensureApplication();
 
 // Runs the event loop until done is true or the time is up; gives done().
-bool processEventsUntil(const std::function<bool()>& done, int milliseconds);
+bool processEventsUntil(const std::function<bool()>& done,
+                        int milliseconds = waitLimitMilliseconds);
+
+// Looks at done every millisecond until it is true or the time is up, without
+// running an event loop; gives done().
+bool pollUntil(const std::function<bool()>& done, int milliseconds = waitLimitMilliseconds);
 
 inline Controller::Controller() {
     char name[256] = {};
@@ -128,6 +151,25 @@ inline void Controller::send(const std::string& bytes) {
                                  std::strerror(errno));
 }
 
+inline bool Controller::terminalHas(short events) const {
+    pollfd fd{terminal_, events, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & events) != 0;
+}
+
+inline bool Controller::holdLine(int milliseconds) {
+    sendXoff();
+    return pollUntil([&] { return !terminalHas(POLLOUT); }, milliseconds);
+}
+
+inline bool Controller::releaseLine(int milliseconds) {
+    sendXon();
+    return pollUntil([&] { return terminalHas(POLLOUT); }, milliseconds);
+}
+
+inline bool Controller::waitUntilDelivered(int milliseconds) const {
+    return pollUntil([&] { return terminalHas(POLLIN); }, milliseconds);
+}
+
 inline std::string Controller::received() const {
     std::lock_guard lock(mutex_);
     return received_;
@@ -167,6 +209,14 @@ inline bool processEventsUntil(const std::function<bool()>& done, int millisecon
     QDeadlineTimer deadline(milliseconds);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+inline bool pollUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
 }
 

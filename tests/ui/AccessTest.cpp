@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -43,7 +44,7 @@ void accessibleAction(QAbstractButton* button, const QString& action) {
     // A press is an animated click, which ends a moment later.
     QElapsedTimer waited;
     waited.start();
-    while (button->isChecked() == before && waited.elapsed() < 2000)
+    while (button->isChecked() == before && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
@@ -154,11 +155,20 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
         QApplication::sendEvent(
             QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), &press);
-        // A button answers its key with an animated click, which takes a moment.
+        // A button answers its key with an animated click: down for a moment,
+        // then clicked.
+        const auto clicking = [] {
+            const QWidgetList widgets = QApplication::allWidgets();
+            return std::any_of(widgets.begin(), widgets.end(), [](QWidget* widget) {
+                const auto* button = qobject_cast<QAbstractButton*>(widget);
+                return button && button->isDown();
+            });
+        };
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 300)
+        while (clicking() && waited.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(clicking()) << "the click did not end";
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,10 +75,20 @@ protected:
     dm::QtSerialPort& port() { return form->link().port(); }
 
     // Runs the window's event loop until the transfer has ended.
-    void finishTransfer(int milliseconds = 5000) {
-        EXPECT_TRUE(dm::test::processEventsUntil([&] { return !form->link().transferRunning(); },
-                                                 milliseconds))
+    void finishTransfer() {
+        EXPECT_TRUE(dm::test::processEventsUntil([&] { return !form->link().transferRunning(); }))
             << "the transfer did not end";
+    }
+
+    // The characters an ended transfer's message counts as sent ("N of M
+    // characters sent") have left the program, but reach the controller a
+    // moment later, later still on a loaded machine: what arrived once they
+    // are in and nothing more comes.
+    std::size_t arrivedAfterTheEnd(const QString& message) {
+        const QRegularExpressionMatch sent =
+            QRegularExpression(R"((\d+) of \d+ characters sent)").match(message);
+        controller.waitFor(sent.captured(1).toULongLong());
+        return controller.settle(100).size();
     }
 
     // Escape in the window; the transfer must end in the event loop's next
@@ -227,7 +238,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     form->btnWrLCD->click();
     finishTransfer();
     const std::string lcd = "@04000008008]" + data;
-    EXPECT_EQ(controller.waitFor(lcd.size(), 5000), lcd);
+    EXPECT_EQ(controller.waitFor(lcd.size()), lcd);
     EXPECT_EQ(form->edOutBuff->text(), "2061");
     EXPECT_EQ(port().outputSize(), 2061);
     EXPECT_TRUE(log.entries.empty());
@@ -235,7 +246,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     form->btnEepSave->click();
     finishTransfer();
     const std::string eeprom = "@24000000400]" + data;
-    EXPECT_EQ(controller.waitFor(lcd.size() + eeprom.size(), 5000).substr(lcd.size()), eeprom);
+    EXPECT_EQ(controller.waitFor(lcd.size() + eeprom.size()).substr(lcd.size()), eeprom);
     EXPECT_EQ(form->edOutBuff->text(), QString::number(eeprom.size()));
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].byteCount, 1024);
@@ -245,7 +256,7 @@ TEST_F(LinkTest, EachTransferSendsExactlyItsMessageOnTheOpenPort) {
     form->btnEepReead->click();
     finishTransfer();
     const std::size_t before = lcd.size() + eeprom.size();
-    EXPECT_EQ(controller.waitFor(before + 13, 5000).substr(before), "@34000008040]");
+    EXPECT_EQ(controller.waitFor(before + 13).substr(before), "@34000008040]");
     EXPECT_EQ(form->edOutBuff->text(), "13");
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
@@ -290,7 +301,8 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
     form->edChrDelay->setText("2");
     form->btnWrLCD->click();
     // Until the first characters are out, which a loaded machine may take a while for.
-    dm::test::processEventsUntil([&] { return !form->StatusPanel1->text().isEmpty(); }, 2000);
+    ASSERT_TRUE(
+        dm::test::processEventsUntil([&] { return !form->StatusPanel1->text().isEmpty(); }));
 
     ASSERT_TRUE(form->link().transferRunning());
     EXPECT_FALSE(form->btnComSetup->isEnabled());
@@ -303,7 +315,7 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
 
     pressEscapeAndExpectTheTransferToEnd();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    const std::size_t arrived = controller.settle(50).size();
+    const std::size_t arrived = arrivedAfterTheEnd(dialogs.messages[0]);
     EXPECT_LT(arrived, 2061u);
     EXPECT_EQ(dialogs.messages[0].toStdString(),
               "Transfer stopped: " + std::to_string(arrived) + " of 2061 characters sent");
@@ -322,9 +334,8 @@ TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
     form->edWTO->setText("5000"); // a character may wait 6 s
     form->btnComOpen->click();
     form->btnEepSave->click();
-    ASSERT_TRUE(
-        dm::test::processEventsUntil([&] { return controller.received().size() >= 100; }, 2000));
-    controller.sendXoff();
+    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 100; }));
+    ASSERT_TRUE(controller.holdLine());
 
     QElapsedTimer clock;
     clock.start();
@@ -344,9 +355,11 @@ TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
     ticker.stop();
 
     EXPECT_TRUE(form->link().transferRunning());
-    EXPECT_GE(ticks, 50) << "the window's timers stopped";
-    // Blocked on the held character, the window would stand still for the whole hold.
-    EXPECT_LT(longestGap, 1000) << "the window froze for " << longestGap << " ms";
+    // Some 150 ticks on an idle machine; a busy one wakes the loop late.
+    EXPECT_GE(ticks, 10) << "the window's timers stopped";
+    // Blocked on the held character, the window would stand still for the
+    // whole hold; half of it leaves room for a busy machine's scheduling.
+    EXPECT_LT(longestGap, 1500) << "the window froze for " << longestGap << " ms";
     const std::size_t arrived = controller.received().size();
     EXPECT_LT(arrived, 2061u) << "XOFF did not hold the line";
     EXPECT_TRUE(form->StatusPanel1->text().startsWith("Sending "));
@@ -355,7 +368,7 @@ TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
     EXPECT_EQ(dialogs.messages,
               QStringList{QString::fromStdString("Transfer stopped: " + std::to_string(arrived) +
                                                  " of 2061 characters sent")});
-    controller.sendXon();
+    EXPECT_TRUE(controller.releaseLine());
     EXPECT_EQ(controller.settle(100).size(), arrived)
         << "queued characters went out after the stop";
     EXPECT_TRUE(log.entries.empty());
@@ -370,8 +383,7 @@ TEST_F(LinkTest, ClosingTheWindowStopsARunningTransfer) {
     form->edChrDelay->setText("2");
     form->btnComOpen->click();
     form->btnEepSave->click();
-    ASSERT_TRUE(
-        dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }, 2000));
+    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }));
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->link().transferRunning());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -394,7 +406,8 @@ TEST_F(LinkTest, CloseAfterAnEepromWriteToASilentControllerLosesNothing) {
     form->btnComOpen->click();
     EXPECT_FALSE(port().connected());
     controller.setReading(true);
-    EXPECT_EQ(controller.waitFor(2060, 2000), "@24000000400]" + data);
+    const std::string message = "@24000000400]" + data;
+    EXPECT_EQ(controller.waitFor(message.size()), message);
 }
 
 TEST_F(LinkTest, ControllerGoneMidTransferShowsThePortClosed) {
@@ -403,8 +416,7 @@ TEST_F(LinkTest, ControllerGoneMidTransferShowsThePortClosed) {
     form->edChrDelay->setText("1");
     form->btnComOpen->click();
     form->btnWrLCD->click();
-    ASSERT_TRUE(
-        dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }, 2000));
+    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }));
     controller.vanish();
     finishTransfer();
     EXPECT_EQ(dialogs.errors,
@@ -470,7 +482,7 @@ TEST_F(LinkTest, EscapeInADialogOpenedDuringTheTransferClosesOnlyTheDialog) {
     form->btnEepSave->click();
     finishTransfer();
     EXPECT_TRUE(dialogClosed);
-    EXPECT_EQ(controller.waitFor(2061, 5000).size(), 2061u);
+    EXPECT_EQ(controller.waitFor(2061).size(), 2061u);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
     EXPECT_EQ(log.entries.size(), 1u);
 }
@@ -481,11 +493,11 @@ TEST_F(LinkTest, XoffPastTheTimeOutEndsTheEepromWriteWithAnErrorAndNoLog) {
     form->edWTO->setText("1");
     form->btnComOpen->click();
     form->btnEepSave->click();
-    controller.sendXoff();
+    ASSERT_TRUE(controller.holdLine());
     finishTransfer();
 
     ASSERT_EQ(dialogs.errors.size(), 1);
-    const std::size_t arrived = controller.settle(50).size();
+    const std::size_t arrived = arrivedAfterTheEnd(dialogs.errors[0]);
     EXPECT_TRUE(dialogs.errors[0].contains(
         QString::fromStdString(std::to_string(arrived) + " of 2061 characters sent")))
         << dialogs.errors[0].toStdString() << " / arrived " << arrived;
@@ -527,11 +539,7 @@ TEST_F(LinkTest, CharactersFromTheControllerLightTheReceiveLamp) {
     usePort(controller.path());
     form->btnComOpen->click();
     controller.send("?");
-    for (int i = 0; i < 100 && !form->link().receiveLed()->isLit(); ++i) {
-        QApplication::processEvents();
-        controller.settle(5);
-    }
-    EXPECT_TRUE(form->link().receiveLed()->isLit());
+    EXPECT_TRUE(dm::test::processEventsUntil([&] { return form->link().receiveLed()->isLit(); }));
     EXPECT_EQ(form->RxLed, form->link().receiveLed());
 }
 
