@@ -213,6 +213,7 @@ TEST_F(PortPtyTest, ChangedDeviceReopensAnOpenPort) {
     EXPECT_TRUE(sendAll("z"));
     EXPECT_EQ(other.waitFor(1), "z");
     EXPECT_EQ(controller.settle(50), "");
+    port.close();
 }
 
 // A pseudo-terminal has no parity and only 8 data bits. Refused on an open

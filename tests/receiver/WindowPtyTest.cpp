@@ -111,6 +111,9 @@ TEST_P(WindowPty, LcdWriteEepromWriteAndEepromToLcdReachTheReceiver) {
     send(form->btnEepReead, 2);
     expectDisplayShows(png, {{&picture, 0}, {&picture, 40}});
 
+    // The port lets go of the line before the receiver's end goes (see Controller).
+    form->btnComOpen->click();
+    EXPECT_FALSE(form->link().port().connected());
     EXPECT_EQ(receiver.stop(), 0);
     EXPECT_THAT(receiver.output(), Not(HasSubstr("warning:"))) << receiver.output();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();

@@ -33,6 +33,9 @@ constexpr int waitLimitMilliseconds = 10000;
 // A pseudo-terminal pair made for one test. The program opens the terminal
 // end by its path; the test plays the controller on the other end, which a
 // background thread drains so that the program's writes never fill it.
+// Close a serial port on the terminal before the controller goes: the
+// system may hand the terminal's number to another test the moment the port
+// lets go of it, while Qt still holds its lock file on that name.
 class Controller {
 public:
     Controller();
