@@ -194,7 +194,7 @@ void DocumentController::save() {
 
 void DocumentController::clear() {
     const dm::Image& old = c_.Image1->image();
-    const QRect all(0, 0, old.width(), old.height());
+    const dm::Rect all{0, 0, old.width(), old.height()};
     c_.Image1->setImage(dm::Image(old.width(), old.height()));
     emit stepFinished(QStringLiteral("Clear"), all);
 }

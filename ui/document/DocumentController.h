@@ -3,10 +3,10 @@
 #include "picture/Image.h"
 #include "picture/qt/QtPictureDecoder.h"
 
+#include "editor/Geometry.h"
 #include "editor/History.h"
 
 #include <QObject>
-#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -93,7 +93,7 @@ signals:
     // The picture was saved: this state is the saved one.
     void saved();
     // Clear changed the pixels inside `area`.
-    void stepFinished(const QString& name, const QRect& area);
+    void stepFinished(const QString& name, const dm::Rect& area);
     // The picture was replaced as a whole; `before` is the frame it had.
     void pictureStepFinished(const QString& name, const dm::History::Attachment& before);
 

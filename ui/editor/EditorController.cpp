@@ -74,7 +74,7 @@ void EditorController::finishStep(const QString& name) {
     const dm::Rect r = changedSinceStep_;
     changedSinceStep_ = {};
     if (!r.empty())
-        emit stepFinished(name, QRect(r.left, r.top, r.width(), r.height()));
+        emit stepFinished(name, r);
 }
 
 void EditorController::withoutSelectionFrame(const std::function<void()>& use) {

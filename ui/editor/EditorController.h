@@ -1,12 +1,12 @@
 #pragma once
 
 #include "editor/DrawingTools.h"
+#include "editor/Geometry.h"
 #include "ui/editor/EditedPicture.h"
 #include "ui/editor/GlyphSource.h"
 
 #include <QObject>
 #include <QPoint>
-#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -110,7 +110,7 @@ signals:
     void pictureEdited();
     // A figure, a freehand stroke, a fill or a text was finished, changing
     // pixels only inside `area` (picture pixels).
-    void stepFinished(const QString& name, const QRect& area);
+    void stepFinished(const QString& name, const dm::Rect& area);
     // A drag started or ended, or the text tool was armed or used.
     void midChangeToggled();
 

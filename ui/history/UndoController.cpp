@@ -11,11 +11,9 @@ UndoController::UndoController(const UndoControls& controls, EditedPicture& edit
     restart();
 }
 
-void UndoController::record(const QString& name, const QRect& area) {
-    const dm::Rect r{area.left(), area.top(), area.left() + area.width(),
-                     area.top() + area.height()};
+void UndoController::record(const QString& name, const dm::Rect& area) {
     editor_.withoutSelectionFrame(
-        [&] { history_.record(c_.Image1->image(), r, name.toStdString(), frame_()); });
+        [&] { history_.record(c_.Image1->image(), area, name.toStdString(), frame_()); });
     refresh();
 }
 

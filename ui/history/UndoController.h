@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/Geometry.h"
 #include "editor/History.h"
 
 #include <QObject>
-#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -31,7 +31,7 @@ public:
                    std::function<dm::History::Attachment()> frame);
 
     // A step changed the pixels inside `area` (picture pixels).
-    void record(const QString& name, const QRect& area);
+    void record(const QString& name, const dm::Rect& area);
     // A step replaced the picture, perhaps with one of another size; `before`
     // is the frame it had.
     void recordPicture(const QString& name, const dm::History::Attachment& before);

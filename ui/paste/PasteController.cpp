@@ -46,8 +46,7 @@ void PasteController::copySelection(bool cut) {
     dm::cutSelection(canvas, origin, point);
     emit pictureEdited();
     picture_.repaintChanged();
-    const dm::Rect box = dm::boxOf(origin, point);
-    emit stepFinished(QStringLiteral("Cut"), QRect(box.left, box.top, box.width(), box.height()));
+    emit stepFinished(QStringLiteral("Cut"), dm::boxOf(origin, point));
 }
 
 void PasteController::paste() {
@@ -69,7 +68,7 @@ void PasteController::commitPaste() {
     syncCursor();
     showBox();
     picture_.repaintChanged();
-    emit stepFinished(QStringLiteral("Paste"), QRect(box.left, box.top, box.width(), box.height()));
+    emit stepFinished(QStringLiteral("Paste"), box);
 }
 
 void PasteController::dropPaste() {

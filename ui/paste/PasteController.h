@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/Geometry.h"
 #include "editor/Paste.h"
 #include "ui/paste/Clipboard.h"
 
 #include <QObject>
 #include <QPoint>
-#include <QRect>
 #include <QString>
 
 class EditedPicture;
@@ -55,7 +55,7 @@ signals:
     // A cut took the selection out of the picture.
     void pictureEdited();
     // A cut or a stamp of the paste box changed pixels only inside `area`.
-    void stepFinished(const QString& name, const QRect& area);
+    void stepFinished(const QString& name, const dm::Rect& area);
 
 private:
     // Brings the box's place, size and painting up to date and repaints it.

@@ -230,7 +230,7 @@ void TImageForm::wireHistory() {
         }
     }
     g.connect(mmiEdit, &QMenu::aboutToShow, [&u] { u.refresh(); });
-    const auto record = [&u](const QString& name, const QRect& area) { u.record(name, area); };
+    const auto record = [&u](const QString& name, const dm::Rect& area) { u.record(name, area); };
     g.connect(editor_.get(), &EditorController::stepFinished, record);
     g.connect(paste_.get(), &PasteController::stepFinished, record);
     g.connect(document_.get(), &DocumentController::stepFinished, record);
