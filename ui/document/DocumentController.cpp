@@ -6,13 +6,13 @@
 #include "picture/Bmp.h"
 #include "picture/PictureDecoder.h"
 #include "ui/common/ControlText.h"
+#include "ui/common/FilePath.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ModuleState.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -34,11 +34,6 @@ constexpr int kZoomWidth = 420;
 constexpr int kZoomHeight = 240;
 // Room kept right of and below a picture area that has grown past the client area.
 constexpr int kScrollMargin = 8;
-
-// The name as the file system spells it, also for names that are not UTF-8.
-std::string toPath(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
 
 std::int32_t newSide(const QString& text) {
     const std::int32_t value = dm::strToInt(latin1Text(text));
@@ -114,10 +109,10 @@ void DocumentController::acceptNewPicture(TNewBmp& dialog) {
 }
 
 QString DocumentController::documentFolder() const {
-    const QString document = QFile::decodeName(state_.DocumentPath.c_str());
+    const QString document = fromPath(state_.DocumentPath);
     if (document.contains(QLatin1Char('/')))
         return QFileInfo(document).absolutePath();
-    return QFile::decodeName(state_.StartDir.c_str());
+    return fromPath(state_.StartDir);
 }
 
 QString DocumentController::inDocumentFolder(const QString& remembered) const {

@@ -7,6 +7,7 @@
 #include "convert/CSource.h"
 #include "settings/ExportSetup.h"
 #include "ui/common/ControlText.h"
+#include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
@@ -17,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +27,8 @@ namespace {
 
 constexpr int kWarningMilliseconds = 15000;
 
-std::string toPath(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-
 QFileInfo documentFile(const ModuleState& state) {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(state.DocumentPath)));
+    return QFileInfo(fromPath(state.DocumentPath));
 }
 
 // The format the last conversion wrote, offered before any other is known.

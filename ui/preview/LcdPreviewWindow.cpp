@@ -1,6 +1,7 @@
 #include "ui/preview/LcdPreviewWindow.h"
 
 #include "convert/LcdPreview.h"
+#include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
 #include "ui/common/QtImage.h"
 #include "ui/common/SecondaryWindow.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +140,6 @@ void LcdPreviewWindow::btnSaveImageClick() {
         return;
     QSaveFile file(saveName_);
     if (!file.open(QIODevice::WriteOnly) || !shown_.save(&file, "PNG") || !file.commit())
-        throw dm::Error("Cannot create file \"" + QFile::encodeName(saveName_).toStdString() +
-                        "\". " + file.errorString().toStdString());
+        throw dm::Error("Cannot create file \"" + toPath(saveName_) + "\". " +
+                        file.errorString().toStdString());
 }
