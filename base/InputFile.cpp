@@ -1,6 +1,7 @@
 #include "base/InputFile.h"
 
 #include "base/Error.h"
+#include "base/FileKind.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,17 +14,6 @@ namespace dm {
 namespace {
 
 constexpr const char* kCannotOpen = "Cannot open file";
-constexpr const char* kNotAFile = "It is not a file";
-
-// Why a file of this kind is not read, or nothing for a regular file.
-std::optional<Error> refusal(const std::string& path, const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
-        return fileError(kCannotOpen, path, EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return fileError(kCannotOpen, path, kNotAFile);
-    return std::nullopt;
-}
-
 } // namespace
 
 InputFile::InputFile(const std::string& path) : InputFile(std::move(*open(path, true))) {}
@@ -42,7 +32,7 @@ std::optional<InputFile> InputFile::open(const std::string& path, bool missingIs
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return missing(errno);
-    if (auto error = refusal(path, info))
+    if (auto error = fileKindError(kCannotOpen, path, info.st_mode))
         throw *error;
     // Not blocking, should a FIFO have taken the file's place meanwhile.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -51,7 +41,7 @@ std::optional<InputFile> InputFile::open(const std::string& path, bool missingIs
     InputFile file(path, fd, 0);
     if (::fstat(fd, &info) != 0)
         throw fileError(kCannotOpen, path, errno);
-    if (auto error = refusal(path, info))
+    if (auto error = fileKindError(kCannotOpen, path, info.st_mode))
         throw *error;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.size_ = static_cast<std::uint64_t>(info.st_size);

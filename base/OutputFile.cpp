@@ -1,6 +1,7 @@
 #include "base/OutputFile.h"
 
 #include "base/Error.h"
+#include "base/FileKind.h"
 #include "base/TemporaryFiles.h"
 
 #include <cerrno>
@@ -64,10 +65,9 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure)
     : target_(std::move(target)), writeFailure_(writeFailure) {
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        fail(kCannotCreate, EISDIR);
-    if (exists && !S_ISREG(existing.st_mode))
-        throw fileError(kCannotCreate, target_, "It is not a file");
+    if (exists)
+        if (auto error = fileKindError(kCannotCreate, target_, existing.st_mode))
+            throw *error;
     // A file the user made read-only stays protected, as it would be if it were
     // opened for writing in place.
     if (exists && ::access(target_.c_str(), W_OK) != 0)
@@ -151,8 +151,8 @@ void OutputFile::openInPlace() {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail(kCannotCreate, errno);
-    if (!S_ISREG(info.st_mode))
-        throw fileError(kCannotCreate, target_, "It is not a file");
+    if (auto error = fileKindError(kCannotCreate, target_, info.st_mode))
+        throw *error;
     oldSize_ = info.st_size;
     if (const int error = reserve(fd_, 0, buffer_.size(), oldSize_))
         fail(writeFailure_, error);
@@ -197,10 +197,9 @@ void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 void appendToFile(const std::string& path, std::string_view text) {
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode))
-        throw fileError(kCannotWrite, path, EISDIR);
-    if (exists && !S_ISREG(info.st_mode))
-        throw fileError(kCannotWrite, path, "It is not a file");
+    if (exists)
+        if (auto error = fileKindError(kCannotWrite, path, info.st_mode))
+            throw *error;
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
