@@ -85,19 +85,21 @@ void writePrepareSetup(ProfileFile& file, const PrepareSetup& setup) {
     const std::string size = setup.customSize ? "custom"
                              : o.width == 0   ? "keep"
                                               : sizeText(o.width, o.height);
-    const std::pair<std::string_view, std::string> entries[] = {
+    const std::string customSize = sizeText(setup.customWidth, setup.customHeight);
+    const std::string rotate = std::to_string(o.rotate);
+    const std::string threshold = std::to_string(o.threshold);
+    const ProfileEntry entries[] = {
         {"Size", size},
-        {"CustomSize", sizeText(setup.customWidth, setup.customHeight)},
-        {"Fit", std::string(prepare::fitText(o.fit))},
-        {"Rotate", std::to_string(o.rotate)},
-        {"Flip", std::string(flipText(o.flipHorizontal, o.flipVertical))},
-        {"Threshold", std::to_string(o.threshold)},
+        {"CustomSize", customSize},
+        {"Fit", prepare::fitText(o.fit)},
+        {"Rotate", rotate},
+        {"Flip", flipText(o.flipHorizontal, o.flipVertical)},
+        {"Threshold", threshold},
         {"AutoThreshold", o.autoThreshold ? "1" : "0"},
-        {"Dither", std::string(prepare::ditherText(o.dither))},
+        {"Dither", prepare::ditherText(o.dither)},
         {"Invert", o.invert ? "1" : "0"},
     };
-    for (const auto& [key, value] : entries)
-        file.writeString(kPrepareSection, key, value);
+    file.writeStrings(kPrepareSection, entries);
 }
 
 } // namespace dm
