@@ -155,11 +155,8 @@ void Transfers::start(std::string message, Pacing pacing, int delay, bool hourgl
     try {
         nextOrDrain();
     } catch (...) {
-        if (run_) {
-            port_.stopTimer();
-            port_.discardOutput();
-            end();
-        }
+        if (run_)
+            drop();
         throw;
     }
 }
@@ -315,16 +312,17 @@ void Transfers::stop() {
     const std::size_t taken = accepted();
     const std::size_t sent = taken - std::min(port_.lineQueue(), taken);
     const std::size_t total = run_->message.size();
-    port_.stopTimer();
-    port_.discardOutput();
-    end();
+    drop();
     // Shown once the hourglass is gone and the window is the user's again.
     view_.showMessage("Transfer stopped: " + countText(sent, total));
 }
 
 void Transfers::abandon() {
-    if (!run_)
-        return;
+    if (run_)
+        drop();
+}
+
+void Transfers::drop() {
     port_.stopTimer();
     port_.discardOutput();
     end();
@@ -334,11 +332,9 @@ void Transfers::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& error) {
-        if (run_) {
-            port_.stopTimer();
-            port_.discardOutput();
-        }
-        fail(error.what());
+        if (run_)
+            drop();
+        view_.showError(error.what());
     }
 }
 

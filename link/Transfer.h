@@ -118,6 +118,8 @@ private:
     void timedOut(std::size_t sent);
     void finish();
     void end();
+    // Ends the run and drops what is still queued for the line.
+    void drop();
     // Runs one step of an event; an error ends the transfer and is shown.
     void guarded(const std::function<void()>& step);
 
