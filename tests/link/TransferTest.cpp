@@ -1,6 +1,7 @@
 #include "link/Transfer.h"
 
 #include "base/Error.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -152,20 +153,14 @@ public:
     void portLost() override { ++portsLost; }
 };
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public ScratchDirTest {
 public:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dm-transfer-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        hexPath = (dir_ / "logo.eep").string();
+        ScratchDirTest::SetUp();
+        hexPath = directory() + "logo.eep";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    void writeHexFile(const std::string& content) {
-        std::ofstream(hexPath, std::ios::binary) << content;
-    }
+    void writeHexFile(const std::string& content) { writeFile(hexPath, content); }
     void writeEeprom() { transfers.writeEeprom(frame("@2]"), hexPath, logEntry); }
 
     static Transfers::FrameBuilder frame(const std::string& text) {
@@ -178,9 +173,6 @@ public:
     std::string hexPath;
     int logEntries = 0;
     std::function<void()> logEntry = [this] { ++logEntries; };
-
-private:
-    std::filesystem::path dir_;
 };
 
 // A port, a window and the transfers between them, for one case of a table.
