@@ -13,7 +13,6 @@ using dm::prepare::Dither;
 using dm::prepare::Fit;
 using dm::prepare::Options;
 using dm::prepare::prepare;
-using Rows = std::vector<std::string>;
 
 TEST(PrepareTone, PixelIsDarkBelowTheThresholdByWeightedBrightness) {
     struct Case {

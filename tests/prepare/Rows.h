@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+// A picture written as rows of text.
+using Rows = std::vector<std::string>;
+
 // Pictures written as rows of text: 'X' black, '.' white, any other letter a
 // colour the test names.
-inline dm::Image pictureOf(const std::vector<std::string>& rows, dm::Color other = dm::kBlack) {
+inline dm::Image pictureOf(const Rows& rows, dm::Color other = dm::kBlack) {
     dm::Image picture(static_cast<std::int32_t>(rows.at(0).size()),
                       static_cast<std::int32_t>(rows.size()));
     for (std::size_t y = 0; y < rows.size(); ++y)
@@ -20,8 +23,8 @@ inline dm::Image pictureOf(const std::vector<std::string>& rows, dm::Color other
 }
 
 // The rows of a black-and-white picture; any other colour shows as '?'.
-inline std::vector<std::string> rowsOf(const dm::Image& picture) {
-    std::vector<std::string> rows;
+inline Rows rowsOf(const dm::Image& picture) {
+    Rows rows;
     for (std::int32_t y = 0; y < picture.height(); ++y) {
         std::string row;
         for (std::int32_t x = 0; x < picture.width(); ++x) {

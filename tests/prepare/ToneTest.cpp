@@ -10,7 +10,6 @@ using dm::prepare::Dither;
 using dm::prepare::Fit;
 using dm::prepare::Options;
 using dm::prepare::prepare;
-using Rows = std::vector<std::string>;
 
 dm::Color grey(int level) {
     return dm::rgb(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
