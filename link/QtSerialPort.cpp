@@ -119,6 +119,10 @@ void QtSerialPort::fail(const std::string& step, const std::string& reason) {
     throw Error(step + " failed: " + reason);
 }
 
+std::string QtSerialPort::writeFailure(const std::string& reason) const {
+    return "Cannot write to port " + settings_.port + ": " + reason;
+}
+
 void QtSerialPort::open() {
     if (connected())
         return;
@@ -238,7 +242,7 @@ int QtSerialPort::writeTimeout(std::size_t characters) const {
 
 void QtSerialPort::send(std::string_view text) {
     if (!connected())
-        throw Error("Cannot write to port " + settings_.port + ": the port is not open");
+        throw Error(writeFailure("the port is not open"));
     if (text.empty())
         return;
     const CallScope call(calls_);
@@ -248,7 +252,7 @@ void QtSerialPort::send(std::string_view text) {
         const std::string reason = serial_->errorString().toStdString();
         serial_->clearError();
         sendTimer_->start();
-        throw Error("Cannot write to port " + settings_.port + ": " + reason);
+        throw Error(writeFailure(reason));
     }
 }
 
@@ -307,8 +311,7 @@ void QtSerialPort::reportedError(int error) {
         discardOutput();
         close();
         if (events_)
-            events_->lost("Cannot write to port " + settings_.port +
-                          ": the device was disconnected");
+            events_->lost(writeFailure("the device was disconnected"));
         return;
     }
     // Qt also calls a full system queue (a line held by XOFF) a resource
@@ -318,7 +321,7 @@ void QtSerialPort::reportedError(int error) {
         return;
     discardOutput();
     if (events_)
-        events_->writeFailed("Cannot write to port " + settings_.port + ": " + reason);
+        events_->writeFailed(writeFailure(reason));
 }
 
 void QtSerialPort::applyLineSettings(const LineSettings& settings) {

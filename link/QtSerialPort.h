@@ -62,6 +62,8 @@ private:
     // stays open on them where it can.
     void restore(const LineSettings& previous);
     [[noreturn]] void fail(const std::string& step, const std::string& reason);
+    // The message for characters that could not go to the port, and why.
+    std::string writeFailure(const std::string& reason) const;
     void discardInput();
     void lightSendLamp(bool lit);
     void charactersWritten();
