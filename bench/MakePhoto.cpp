@@ -4,6 +4,8 @@
 //                                 colour with grain), in the format FILE names
 //   bench-photo SIDE FOLDER COUNT COUNT such pictures, FOLDER/p0000.png and on
 
+#include "Noise.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -15,12 +17,11 @@ namespace {
 
 QImage photo(int side, unsigned seed) {
     QImage image(side, side, QImage::Format_RGB32);
-    unsigned noise = seed * 2654435761u + 1;
+    dm::bench::Noise noise(seed);
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < side; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(noise >> 28) - 8;
+            const int grain = static_cast<int>(noise.bits(4)) - 8;
             const auto channel = [&](int v) { return std::clamp(v + grain, 0, 255); };
             row[x] = qRgb(channel(x * 255 / side), channel(y * 255 / side),
                           channel((x + y) * 127 / side));

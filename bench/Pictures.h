@@ -4,6 +4,7 @@
 // noise pictures of any depth, and run-length encoded files whose runs are as
 // long as those of drawn pictures.
 
+#include "Noise.h"
 #include "picture/Bmp.h"
 #include "tests/support/BmpBytes.h"
 
@@ -16,14 +17,6 @@
 namespace dm::bench {
 
 using test::Bytes;
-
-struct Noise {
-    std::uint32_t state = 12345;
-    std::uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
 
 // A black and white picture as a file of `bitCount` bits stores it.
 inline dm::Image withForm(dm::Image picture, int bitCount) {
@@ -43,7 +36,7 @@ inline dm::Image noisePicture(std::int32_t side, int bitCount) {
     for (std::int32_t y = 0; y < side; ++y) {
         dm::Color* row = picture.row(y);
         for (std::int32_t x = 0; x < side; ++x)
-            row[x] = (noise.next() >> 20) < 7 ? dm::kBlack : dm::kWhite;
+            row[x] = noise.bits(4) < 7 ? dm::kBlack : dm::kWhite;
     }
     return withForm(std::move(picture), bitCount);
 }

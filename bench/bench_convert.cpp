@@ -1,5 +1,6 @@
 // Reading and converting a 4096 x 4096 picture, as the batch converter does.
 
+#include "Noise.h"
 #include "convert/Conversion.h"
 #include "picture/Bmp.h"
 
@@ -18,12 +19,11 @@ constexpr std::int32_t kSide = 4096;
 // Dark and light pixels mixed so that every byte value turns up.
 dm::Image testPicture(int bitCount) {
     dm::Image picture(kSide, kSide);
-    std::uint32_t noise = 12345;
+    dm::bench::Noise noise;
     for (std::int32_t y = 0; y < kSide; ++y) {
         dm::Color* row = picture.row(y);
         for (std::int32_t x = 0; x < kSide; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            row[x] = (noise >> 28) < 7 ? dm::kBlack : dm::kWhite;
+            row[x] = noise.bits(4) < 7 ? dm::kBlack : dm::kWhite;
         }
     }
     dm::PictureForm form;

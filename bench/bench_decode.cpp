@@ -1,6 +1,7 @@
 // Decoding pictures of other formats than BMP with Qt's readers: a 4096 x 4096
 // photo-like PNG and JPEG held in memory, and the PNG on to its hex stream.
 
+#include "Noise.h"
 #include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "picture/qt/QtPictureDecoder.h"
@@ -21,11 +22,10 @@ constexpr int kSide = 4096;
 
 std::vector<std::uint8_t> encodedPhoto(const char* format) {
     QImage image(kSide, kSide, QImage::Format_RGB32);
-    unsigned noise = 1;
+    dm::bench::Noise noise;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(noise >> 28) - 8;
+            const int grain = static_cast<int>(noise.bits(4)) - 8;
             image.setPixel(x, y,
                            qRgb(std::clamp(x / 16 + grain, 0, 255),
                                 std::clamp(y / 16 + grain, 0, 255),

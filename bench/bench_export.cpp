@@ -1,6 +1,7 @@
 // Exporting a 4096 x 4096 picture as C source and as an X bitmap, file
 // written, and reading the bytes of such a header back into a picture.
 
+#include "Noise.h"
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
 
@@ -21,11 +22,10 @@ constexpr std::int32_t kSide = 4096;
 // Dark and light pixels mixed so that every byte value turns up.
 dm::Image noisePicture() {
     dm::Image picture(kSide, kSide);
-    std::uint32_t noise = 4711;
+    dm::bench::Noise noise;
     for (std::int32_t y = 0; y < kSide; ++y)
         for (dm::Color& pixel : std::span(picture.row(y), kSide)) {
-            noise = noise * 1664525u + 1013904223u;
-            pixel = noise >> 31 ? dm::kBlack : dm::kWhite;
+            pixel = noise.bits(1) ? dm::kBlack : dm::kWhite;
         }
     return picture;
 }

@@ -1,5 +1,6 @@
 // Preparing a 4096 x 4096 photo-like picture for a display.
 
+#include "Noise.h"
 #include "prepare/Prepare.h"
 
 #include <benchmark/benchmark.h>
@@ -14,13 +15,12 @@ constexpr std::int32_t kSide = 4096;
 const dm::Image& photo() {
     static const dm::Image picture = [] {
         dm::Image image(kSide, kSide);
-        std::uint32_t noise = 12345;
+        dm::bench::Noise noise;
         for (std::int32_t y = 0; y < kSide; ++y) {
             dm::Color* row = image.row(y);
             for (std::int32_t x = 0; x < kSide; ++x) {
-                noise = noise * 1664525u + 1013904223u;
                 const double shade = 0.5 + 0.25 * std::sin(x / 300.0) * std::cos(y / 200.0);
-                const auto level = static_cast<int>(shade * 200 + (noise >> 27));
+                const auto level = static_cast<int>(shade * 200 + noise.bits(5));
                 row[x] = dm::rgb(static_cast<std::uint8_t>(level),
                                  static_cast<std::uint8_t>((level + x / 64) & 0xFF),
                                  static_cast<std::uint8_t>(255 - level));
