@@ -1,7 +1,7 @@
 // Decoding pictures of other formats than BMP with Qt's readers: a 4096 x 4096
 // photo-like PNG and JPEG held in memory, and the PNG on to its hex stream.
 
-#include "Noise.h"
+#include "Photo.h"
 #include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "picture/qt/QtPictureDecoder.h"
@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,16 +20,7 @@ namespace {
 constexpr int kSide = 4096;
 
 std::vector<std::uint8_t> encodedPhoto(const char* format) {
-    QImage image(kSide, kSide, QImage::Format_RGB32);
-    dm::bench::Noise noise;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const int grain = static_cast<int>(noise.bits(4)) - 8;
-            image.setPixel(x, y,
-                           qRgb(std::clamp(x / 16 + grain, 0, 255),
-                                std::clamp(y / 16 + grain, 0, 255),
-                                std::clamp((x + y) / 32 + grain, 0, 255)));
-        }
+    const QImage image = dm::bench::photo(kSide);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
