@@ -5,6 +5,7 @@
 #include "picture/Bmp.h"
 #include "picture/PictureDecoder.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/ScratchDir.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -17,15 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace dm {
 namespace {
-
-namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -120,7 +117,7 @@ void startGuiApplication() {
     (void)application;
 }
 
-class DecoderTest : public ::testing::Test {
+class DecoderTest : public ScratchDirTest {
 protected:
     // Decoding needs no display and no platform plugin: the command-line tools
     // run where there is none.
@@ -129,13 +126,6 @@ protected:
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
     }
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dm-decode-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Image read(const Bytes& bytes, const std::string& name) {
         return readPicture(bytes, name, decoder);
     }
@@ -149,27 +139,25 @@ protected:
     }
     // The hex stream a conversion of the file writes.
     std::string eepOf(const std::string& name) {
-        const std::string path = (dir / name).string();
+        const std::string path = (dir_ / name).string();
         const Image picture = readPictureFile(path, decoder);
         FixedConversionInput input;
         ConversionState state;
         convertPicture(Layout::Vertical, picture, path, input, state);
-        std::ifstream in(state.hexStreamPath, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return fileText(state.hexStreamPath);
     }
     void save(const std::string& name, const Bytes& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
+        std::ofstream(dir_ / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
 
     QtPictureDecoder decoder;
-    fs::path dir;
 };
 
 TEST_F(DecoderTest, EveryFormatGivesTheHexStreamOfTheBmpOfItsPixels) {
     const Image want = blocks();
-    writeBmpFile(want, (dir / "reference.bmp").string());
+    writeBmpFile(want, (dir_ / "reference.bmp").string());
     const std::string reference = eepOf("reference.bmp");
     ASSERT_GT(reference.size(), 16u);
     const QImage image = toQImage(want);
