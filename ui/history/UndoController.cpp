@@ -76,9 +76,3 @@ void UndoController::refresh() {
     c_.mmiUndo->setText(caption(QStringLiteral("&Undo"), canUndo, history_.undoName()));
     c_.mmiRedo->setText(caption(QStringLiteral("&Redo"), canRedo, history_.redoName()));
 }
-
-void UndoController::shortcutPressed(QAction* item) {
-    refresh();
-    if (item->isEnabled())
-        item->trigger();
-}

@@ -44,9 +44,6 @@ public:
     void redo();
     // Brings the items' captions and enabling up to date.
     void refresh();
-    // A shortcut of Undo or Redo: acts only if the item is enabled once the
-    // items are brought up to date.
-    void shortcutPressed(QAction* item);
 
 signals:
     // Before Undo or Redo changes the picture: a floating paste box goes.

@@ -27,12 +27,6 @@ void PasteController::editMenuOpening() {
     c_.mmiCopy->setEnabled(selected);
 }
 
-void PasteController::shortcutPressed(QAction* item) {
-    editMenuOpening();
-    if (item->isEnabled())
-        item->trigger();
-}
-
 void PasteController::copySelection(bool cut) {
     const dm::Point origin = picture_.tools().dragOrigin();
     const dm::Point point = picture_.tools().dragPoint();

@@ -36,9 +36,6 @@ public:
 
     // The Edit menu opens, or one of its shortcuts is pressed.
     void editMenuOpening();
-    // A shortcut of an Edit item: acts only if the item is enabled once the
-    // menu's items are brought up to date.
-    void shortcutPressed(QAction* item);
 
     void copySelection(bool cut);
     void paste();

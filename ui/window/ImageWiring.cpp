@@ -26,6 +26,29 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <functional>
+
+namespace {
+
+// A disabled item ignores its own shortcut, and some items are only brought
+// up to date when their menu opens: the item's keys run `update` first and
+// then act only if the item is enabled. An edit with the focus keeps the keys
+// for its own use.
+void keysUpdateFirst(const ErrorGuard& g, QWidget* window, QAction* item,
+                     const std::function<void()>& update) {
+    item->setShortcutContext(Qt::WidgetShortcut);
+    for (const QKeySequence& keys : item->shortcuts()) {
+        auto* key = new QShortcut(keys, window);
+        g.connect(key, &QShortcut::activated, [item, update] {
+            update();
+            if (item->isEnabled())
+                item->trigger();
+        });
+    }
+}
+
+} // namespace
+
 void TImageForm::createControllers() {
     document_ = std::make_unique<DocumentController>(
         DocumentControls{.window = this,
@@ -220,15 +243,8 @@ void TImageForm::wireHistory() {
     UndoController& u = *undo_;
     g.connect(mmiUndo, &QAction::triggered, [this] { mmiUndoClick(); });
     g.connect(mmiRedo, &QAction::triggered, [this] { mmiRedoClick(); });
-    // Like Cut, Copy and Paste, the keys bring the items up to date first; an
-    // edit with the focus keeps them for its own undo.
-    for (QAction* item : {mmiUndo, mmiRedo}) {
-        item->setShortcutContext(Qt::WidgetShortcut);
-        for (const QKeySequence& keys : item->shortcuts()) {
-            auto* key = new QShortcut(keys, this);
-            g.connect(key, &QShortcut::activated, [&u, item] { u.shortcutPressed(item); });
-        }
-    }
+    for (QAction* item : {mmiUndo, mmiRedo})
+        keysUpdateFirst(g, this, item, [&u] { u.refresh(); });
     g.connect(mmiEdit, &QMenu::aboutToShow, [&u] { u.refresh(); });
     const auto record = [&u](const QString& name, const dm::Rect& area) { u.record(name, area); };
     g.connect(editor_.get(), &EditorController::stepFinished, record);
@@ -256,13 +272,8 @@ void TImageForm::wirePaste() {
     g.connect(mmiCut, &QAction::triggered, [this] { mmiCutClick(); });
     g.connect(mmiCopy, &QAction::triggered, [this] { mmiCopyClick(); });
     g.connect(mmiPaste, &QAction::triggered, [this] { mmiPasteClick(); });
-    // A disabled item ignores its own shortcut, and Cut and Copy are only
-    // brought up to date when the menu opens; these keys update them first.
-    for (QAction* item : {mmiCut, mmiCopy, mmiPaste}) {
-        item->setShortcutContext(Qt::WidgetShortcut);
-        auto* key = new QShortcut(item->shortcut(), this);
-        g.connect(key, &QShortcut::activated, [&p, item] { p.shortcutPressed(item); });
-    }
+    for (QAction* item : {mmiCut, mmiCopy, mmiPaste})
+        keysUpdateFirst(g, this, item, [&p] { p.editMenuOpening(); });
     g.connect(&p.box(), &PasteBox::mouseDown,
               [this](Qt::MouseButton b, QPoint at) { pbPasteBoxMouseDown(b, at); });
     g.connect(&p.box(), &PasteBox::mouseMove, [this](QPoint at) { pbPasteBoxMouseMove(at); });
