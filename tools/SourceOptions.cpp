@@ -1,6 +1,7 @@
 #include "tools/SourceOptions.h"
 
 #include "base/Error.h"
+#include "base/Text.h"
 #include "convert/CSource.h"
 #include "tools/ConvertOptions.h"
 
@@ -25,16 +26,8 @@ std::int32_t side(std::string_view text, std::string_view value) {
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        char c = text[text.size() - tail.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        if (c != tail[i])
-            return false;
-    }
-    return true;
+    return text.size() >= tail.size() &&
+           equalIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
 } // namespace
