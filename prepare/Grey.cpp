@@ -97,7 +97,7 @@ Walk walkFor(std::int32_t width, std::int32_t height, int rotate, bool flipH, bo
 GreyPlane orient(GreyPlane plane, int rotate, bool flipHorizontal, bool flipVertical) {
     if (rotate == 0 && !flipHorizontal && !flipVertical)
         return plane;
-    const bool turned = rotate == 90 || rotate == 270;
+    const bool turned = quarterTurn(rotate);
     GreyPlane out(turned ? plane.height : plane.width, turned ? plane.width : plane.height);
     const Walk walk = walkFor(plane.width, plane.height, rotate, flipHorizontal, flipVertical);
     const std::uint16_t* src = plane.values.data();

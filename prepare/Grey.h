@@ -69,6 +69,11 @@ private:
     std::vector<std::uint16_t> buffer_;
 };
 
+// Whether a turn by `rotate` degrees swaps width and height.
+inline bool quarterTurn(int rotate) {
+    return rotate == 90 || rotate == 270;
+}
+
 // The plane turned clockwise by 0, 90, 180 or 270 degrees, then mirrored.
 GreyPlane orient(GreyPlane plane, int rotate, bool flipHorizontal, bool flipVertical);
 

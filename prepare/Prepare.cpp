@@ -54,10 +54,6 @@ bool known(const std::array<std::pair<T, std::string_view>, N>& names, T value) 
     return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == value; });
 }
 
-bool quarterTurn(int rotate) {
-    return rotate == 90 || rotate == 270;
-}
-
 std::int32_t rounded(std::int64_t numerator, std::int64_t denominator) {
     return static_cast<std::int32_t>((2 * numerator + denominator) / (2 * denominator));
 }
