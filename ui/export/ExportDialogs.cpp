@@ -34,7 +34,7 @@ QComboBox* FormatChoice::make(QWidget* parent, const char* name) {
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(QStringLiteral("Format"));
     for (const dm::ByteFormatName& format : dm::kByteFormats)
-        box->addItem(QString::fromLatin1(format.caption.data(), qsizetype(format.caption.size())));
+        box->addItem(QString::fromLatin1(format.caption));
     return box;
 }
 

@@ -47,7 +47,7 @@ LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard, QW
     cbLook->setObjectName(QStringLiteral("cbLook"));
     cbLook->setAccessibleName(QStringLiteral("Look"));
     for (const dm::LcdLook& look : dm::allLcdLooks())
-        cbLook->addItem(QString::fromLatin1(look.name.data(), qsizetype(look.name.size())));
+        cbLook->addItem(QString::fromLatin1(look.name));
     lookLabel->setBuddy(cbLook);
     btnSaveImage = new QPushButton(QStringLiteral("&Save Image..."), this);
     btnSaveImage->setObjectName(QStringLiteral("btnSaveImage"));
@@ -115,7 +115,7 @@ void LcdPreviewWindow::decode() {
     conversion_ = QStringLiteral("%1 x %2 pixels, %3: %4 bytes")
                       .arg(width_)
                       .arg(height_)
-                      .arg(QString::fromLatin1(caption.data(), qsizetype(caption.size())))
+                      .arg(QString::fromLatin1(caption))
                       .arg(bytes_.size());
     btnSaveImage->setEnabled(width_ > 0 && height_ > 0);
     render();
