@@ -27,15 +27,21 @@ struct ToolRun {
     std::string out, err;
 };
 
+// The 2 x 8 picture of the fixture's logo.bmp: the left column dark, the right
+// column dark only in its top row.
+Image logoPixels() {
+    Image picture(2, 8);
+    for (int y = 0; y < 8; ++y)
+        picture.setPixel(0, y, kBlack);
+    picture.setPixel(1, 0, kBlack);
+    return picture;
+}
+
 class ConvertToolTest : public ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        Image twoByEight(2, 8);
-        for (int y = 0; y < 8; ++y)
-            twoByEight.setPixel(0, y, kBlack);
-        twoByEight.setPixel(1, 0, kBlack);
-        writeBmpFile(twoByEight, (dir / "logo.bmp").string());
+        writeBmpFile(logoPixels(), (dir / "logo.bmp").string());
         Image twelveByThree(12, 3, kBlack);
         writeBmpFile(twelveByThree, (dir / "wide.bmp").string());
     }
@@ -278,15 +284,6 @@ TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWri
         for (const char* output : {"logo.bas", "logo.eep", "wide.bas", "wide.eep", "pics/wide.bas"})
             EXPECT_FALSE(fs::exists(dir / output)) << output;
     }
-}
-
-// The 2 x 8 picture of the fixture, as its bytes read back give it.
-Image logoPixels() {
-    Image picture(2, 8);
-    for (int y = 0; y < 8; ++y)
-        picture.setPixel(0, y, kBlack);
-    picture.setPixel(1, 0, kBlack);
-    return picture;
 }
 
 TEST_F(ConvertToolTest, SourceOutputsAreWrittenBesideTheListingAndReadBack) {
