@@ -66,13 +66,12 @@ struct Layout {
     Area place;
 };
 
-Layout layoutFor(std::int32_t w, std::int32_t h, const Options& o) {
+// The layout of a w x h oriented picture in a result of the size resultSize() gives.
+Layout layoutFor(std::int32_t w, std::int32_t h, Size result, const Options& o) {
+    Layout layout{result, {0, 0, w, h}, {0, 0, result.width, result.height}};
     if (o.width == 0 || w == 0 || h == 0)
-        return {{o.width == 0 ? w : o.width, o.width == 0 ? h : o.height},
-                {0, 0, w, h},
-                {0, 0, o.width == 0 ? w : o.width, o.width == 0 ? h : o.height}};
+        return layout;
     const std::int32_t tw = o.width, th = o.height;
-    Layout layout{{tw, th}, {0, 0, w, h}, {0, 0, tw, th}};
     const bool wider = std::int64_t{w} * th >= std::int64_t{h} * tw; // than the target
     switch (o.fit) {
     case Fit::Stretch:
@@ -145,11 +144,11 @@ Image prepare(const Image& picture, const Options& options) {
 }
 
 Image prepare(const Image& picture, const Options& options, int& threshold) {
-    checkOptions(options);
+    const Size size = resultSize(picture.width(), picture.height(), options); // checks options
     threshold = options.threshold;
     const bool turned = quarterTurn(options.rotate);
     const Layout layout = layoutFor(turned ? picture.height() : picture.width(),
-                                    turned ? picture.width() : picture.height(), options);
+                                    turned ? picture.width() : picture.height(), size, options);
 
     const Color paper = options.invert ? kBlack : kWhite;
     const bool empty = picture.width() == 0 || picture.height() == 0;
