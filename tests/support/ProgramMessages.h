@@ -6,12 +6,12 @@
 
 #include "convert/Conversion.h"
 #include "link/Frames.h"
+#include "link/Transfer.h"
 #include "picture/Image.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -43,10 +43,7 @@ public:
         input.chunkDelimiter = inputs_.txDelim;
         input.keepMemo = false;
         convertPicture(layout, picture, (directory_ / "picture.bmp").string(), input, state_);
-        std::ifstream stream(state_.hexStreamPath, std::ios::binary);
-        std::getline(stream, hexLine_);
-        if (!hexLine_.empty() && hexLine_.back() == '\r')
-            hexLine_.pop_back();
+        hexLine_ = readFirstLine(state_.hexStreamPath);
     }
     ~ProgramMessages() {
         std::error_code ignored;
