@@ -1,4 +1,4 @@
-#include "tools/SourceOutputs.h"
+#include "tools/convert/SourceOutputs.h"
 
 #include "base/Error.h"
 #include "base/Text.h"

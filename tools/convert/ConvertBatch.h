@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ConvertOptions.h"
+#include "tools/convert/ConvertOptions.h"
 
 #include <cstdio>
 #include <string>

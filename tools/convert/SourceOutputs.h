@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/Image.h"
-#include "tools/ConvertOptions.h"
+#include "tools/convert/ConvertOptions.h"
 
 #include <cstdio>
 #include <string>

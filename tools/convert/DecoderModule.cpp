@@ -1,6 +1,6 @@
 // The module dotmason-convert loads when a picture is not a BMP.
 
-#include "tools/DecoderModule.h"
+#include "tools/convert/DecoderModule.h"
 
 #include "picture/qt/QtPictureDecoder.h"
 

@@ -1,7 +1,7 @@
-#include "tools/LazyDecoder.h"
+#include "tools/convert/LazyDecoder.h"
 
 #include "base/Error.h"
-#include "tools/DecoderModule.h"
+#include "tools/convert/DecoderModule.h"
 
 #include <climits>
 #include <dlfcn.h>

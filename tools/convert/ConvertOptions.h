@@ -2,7 +2,7 @@
 
 #include "convert/Conversion.h"
 #include "prepare/Prepare.h"
-#include "tools/SourceOptions.h"
+#include "tools/convert/SourceOptions.h"
 
 #include <optional>
 #include <string>

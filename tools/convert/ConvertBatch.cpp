@@ -1,9 +1,9 @@
-#include "tools/ConvertBatch.h"
+#include "tools/convert/ConvertBatch.h"
 
 #include "base/Text.h"
 #include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
-#include "tools/ConvertPicture.h"
+#include "tools/convert/ConvertPicture.h"
 
 #include <algorithm>
 #include <atomic>

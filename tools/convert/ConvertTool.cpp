@@ -2,11 +2,11 @@
 // buttons do, for build scripts and batch work.
 
 #include "picture/PictureDecoder.h"
-#include "tools/ConvertBatch.h"
-#include "tools/ConvertOptions.h"
-#include "tools/ConvertPicture.h"
-#include "tools/LazyDecoder.h"
-#include "tools/SourceOutputs.h"
+#include "tools/convert/ConvertBatch.h"
+#include "tools/convert/ConvertOptions.h"
+#include "tools/convert/ConvertPicture.h"
+#include "tools/convert/LazyDecoder.h"
+#include "tools/convert/SourceOutputs.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "tools/SourceOptions.h"
+#include "tools/convert/SourceOptions.h"
 
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/CSource.h"
-#include "tools/ConvertOptions.h"
+#include "tools/convert/ConvertOptions.h"
 
 #include <array>
 #include <charconv>

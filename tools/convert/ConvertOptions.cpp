@@ -1,8 +1,8 @@
-#include "tools/ConvertOptions.h"
+#include "tools/convert/ConvertOptions.h"
 
 #include "base/Text.h"
 #include "base/Version.h"
-#include "tools/PrepareOptions.h"
+#include "tools/convert/PrepareOptions.h"
 
 #include <cstdio>
 #include <cstdlib>

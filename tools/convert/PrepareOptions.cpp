@@ -1,7 +1,7 @@
-#include "tools/PrepareOptions.h"
+#include "tools/convert/PrepareOptions.h"
 
 #include "base/Error.h"
-#include "tools/ConvertOptions.h"
+#include "tools/convert/ConvertOptions.h"
 
 #include <array>
 #include <charconv>

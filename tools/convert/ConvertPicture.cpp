@@ -1,11 +1,11 @@
-#include "tools/ConvertPicture.h"
+#include "tools/convert/ConvertPicture.h"
 
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/ConversionState.h"
 #include "convert/StreamConvert.h"
 #include "picture/PictureDecoder.h"
-#include "tools/SourceOutputs.h"
+#include "tools/convert/SourceOutputs.h"
 
 #include <exception>
 #include <new>
