@@ -11,7 +11,9 @@ DEPS := g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev 
         qt6-image-formats-plugins qt6-svg-dev libqt6svg6 \
         libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
         scdoc librsvg2-bin man-db desktop-file-utils appstream dpkg-dev file \
-        gcc-avr avr-libc libpng-dev
+        gcc-avr avr-libc binutils-avr libpng-dev libspng-dev \
+        libfreetype-dev libfontconfig-dev xfonts-unifont xfonts-terminus fonts-terminus-otb \
+        libsimavr-dev libelf-dev lintian
 FUZZ_DEPS := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
