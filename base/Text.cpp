@@ -72,6 +72,11 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           equalIgnoringCase(text.substr(text.size() - tail.size()), tail);
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;

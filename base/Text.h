@@ -17,6 +17,8 @@ std::string_view trimControls(std::string_view text);
 
 // Equal when letter case is ignored (A to Z only; other bytes must match).
 bool equalIgnoringCase(std::string_view a, std::string_view b);
+// The text ends in the tail, letter case ignored as equalIgnoringCase() does.
+bool endsWithIgnoringCase(std::string_view text, std::string_view tail);
 
 // The lines of a text, without their ends: CR LF, LF and a lone CR each end a
 // line. A text that does not end in a line end still has its last line.

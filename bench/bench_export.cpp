@@ -16,7 +16,7 @@ constexpr std::int32_t kSide = 4096;
 
 void exportCSource(benchmark::State& state) {
     const dm::Image picture = dm::bench::noisePicture(kSide, 1);
-    const auto format = dm::kByteFormats[state.range(0)].format;
+    const auto format = dm::kByteFormats[state.range(0)].value;
     dm::bench::ScratchFolder scratch;
     const std::string path = (scratch.dir / "pic.h").string();
     for (auto _ : state)

@@ -7,13 +7,6 @@ namespace dm {
 
 namespace {
 
-const ByteFormatName& nameOf(ByteFormat format) {
-    for (const ByteFormatName& name : kByteFormats)
-        if (name.format == format)
-            return name;
-    return kByteFormats[0];
-}
-
 bool isVertical(ByteFormat format) {
     return format == ByteFormat::VerticalPages || format == ByteFormat::VerticalPagesMsb;
 }
@@ -26,18 +19,15 @@ bool isLayoutOrder(ByteFormat format) {
 } // namespace
 
 std::string_view formatKey(ByteFormat format) {
-    return nameOf(format).key;
+    return choiceOf(kByteFormats, format).key;
 }
 
 std::string_view formatCaption(ByteFormat format) {
-    return nameOf(format).caption;
+    return choiceOf(kByteFormats, format).caption;
 }
 
 std::optional<ByteFormat> formatFromKey(std::string_view key) {
-    for (const ByteFormatName& name : kByteFormats)
-        if (name.key == key)
-            return name.format;
-    return std::nullopt;
+    return choiceByKey(kByteFormats, key);
 }
 
 ByteFormat bitSwapped(ByteFormat format) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Choice.h"
 #include "convert/Conversion.h"
 #include "picture/Image.h"
 
@@ -19,20 +20,19 @@ enum class ByteFormat {
     VerticalPagesMsb, // bands of eight rows, top row in bit 7
 };
 
-struct ByteFormatName {
-    ByteFormat format;
-    std::string_view key;     // on the command line and in the settings file
-    std::string_view caption; // in the window and in the first line of a C header
-};
-inline constexpr ByteFormatName kByteFormats[] = {
-    {ByteFormat::HorizontalMsb, "hmsb", "Horizontal, MSB first"},
-    {ByteFormat::HorizontalLsb, "hlsb", "Horizontal, LSB first"},
-    {ByteFormat::VerticalPages, "vpages", "Vertical pages"},
-    {ByteFormat::VerticalPagesMsb, "vpages-msb", "Vertical pages, MSB top"},
+// The caption is also the one of the first line of a C header, where reading
+// the header back looks for it.
+inline constexpr Choice<ByteFormat> kByteFormats[] = {
+    {ByteFormat::HorizontalMsb, "hmsb", "hmsb", "Horizontal, MSB first"},
+    {ByteFormat::HorizontalLsb, "hlsb", "hlsb", "Horizontal, LSB first"},
+    {ByteFormat::VerticalPages, "vpages", "vpages", "Vertical pages"},
+    {ByteFormat::VerticalPagesMsb, "vpages-msb", "vpages-msb", "Vertical pages, MSB top"},
 };
 
+// The settings key, which is also the command-line word.
 std::string_view formatKey(ByteFormat format);
 std::string_view formatCaption(ByteFormat format);
+// The format of a settings key or command-line word, in any letter case.
 std::optional<ByteFormat> formatFromKey(std::string_view key);
 
 // The format whose bytes are these with their bits swapped.

@@ -133,11 +133,6 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool endsWith(const std::string& path, std::string_view ext) {
-    return path.size() >= ext.size() &&
-           equalIgnoringCase(std::string_view(path).substr(path.size() - ext.size()), ext);
-}
-
 } // namespace
 
 std::vector<std::uint8_t> bytesFromHexStream(std::string_view text) {
@@ -213,7 +208,7 @@ ArrayHints arrayHints(std::string_view source) {
     // The longest caption first: "Vertical pages" is the start of its twin's.
     for (auto name = std::rbegin(kByteFormats); name != std::rend(kByteFormats); ++name)
         if (!hints.format && firstLine.find(name->caption) != std::string_view::npos)
-            hints.format = name->format;
+            hints.format = name->value;
     for (std::size_t at = 0; at < source.size();) {
         std::size_t end = source.find('\n', at);
         if (end == std::string_view::npos)
@@ -257,7 +252,7 @@ ArrayHints arrayHints(std::string_view source) {
 ByteFile readByteFile(const std::string& path) {
     ByteFile file;
     std::vector<std::uint8_t> bytes = readWholeFile(path);
-    if (endsWith(path, ".bin")) {
+    if (endsWithIgnoringCase(path, ".bin")) {
         if (bytes.empty())
             throw Error("File \"" + utf8ToLatin1(path) + "\" is empty");
         file.bytes = std::move(bytes);
@@ -265,7 +260,7 @@ ByteFile readByteFile(const std::string& path) {
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     try {
-        if (endsWith(path, ".eep")) {
+        if (endsWithIgnoringCase(path, ".eep")) {
             file.bytes = bytesFromHexStream(text);
         } else {
             file.bytes = bytesFromCSource(text);

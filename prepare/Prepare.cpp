@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "prepare/Grey.h"
+#include "prepare/PrepareChoices.h"
 #include "prepare/Resize.h"
 #include "prepare/Tone.h"
 
@@ -16,42 +17,13 @@ namespace dm::prepare {
 
 namespace {
 
-constexpr std::array<std::pair<Fit, std::string_view>, 3> kFits{
-    {{Fit::Inside, "inside"}, {Fit::Fill, "fill"}, {Fit::Stretch, "stretch"}}};
-constexpr std::array<std::pair<Dither, std::string_view>, 5> kDithers{
-    {{Dither::None, "none"},
-     {Dither::FloydSteinberg, "floyd-steinberg"},
-     {Dither::Atkinson, "atkinson"},
-     {Dither::Bayer4, "bayer4"},
-     {Dither::Bayer8, "bayer8"}}};
-
-template <class T, std::size_t N>
-T fromText(const std::array<std::pair<T, std::string_view>, N>& names, std::string_view text,
-           std::string_view what) {
-    for (const auto& [value, name] : names)
-        if (equalIgnoringCase(text, name))
-            return value;
-    std::string choices;
-    for (std::size_t i = 0; i < N; ++i)
-        choices += std::string(i == 0       ? ""
-                               : i + 1 == N ? " or "
-                                            : ", ") +
-                   std::string(names[i].second);
-    throw Error("Unknown " + std::string(what) + " \"" + std::string(text) + "\" (" + choices +
-                ")");
-}
-
-template <class T, std::size_t N>
-std::string_view toText(const std::array<std::pair<T, std::string_view>, N>& names, T value) {
-    for (const auto& [v, name] : names)
-        if (v == value)
-            return name;
-    return names[0].second;
-}
-
-template <class T, std::size_t N>
-bool known(const std::array<std::pair<T, std::string_view>, N>& names, T value) {
-    return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == value; });
+// The value of the word, or dm::Error naming the text and the words there are.
+template <class Table>
+auto fromWord(const Table& table, std::string_view text, std::string_view what) {
+    if (const auto value = choiceByWord(table, text))
+        return *value;
+    throw Error("Unknown " + std::string(what) + " \"" + std::string(text) + "\" (" +
+                choiceWords(table) + ")");
 }
 
 std::int32_t rounded(std::int64_t numerator, std::int64_t denominator) {
@@ -127,7 +99,7 @@ void checkOptions(const Options& o) {
         throw Error("Rotation " + std::to_string(o.rotate) + " is not 0, 90, 180 or 270");
     if (o.threshold < 0 || o.threshold > 255)
         throw Error("Threshold " + std::to_string(o.threshold) + " is not between 0 and 255");
-    if (!known(kFits, o.fit) || !known(kDithers, o.dither))
+    if (!isChoice(kFits, o.fit) || !isChoice(kDithers, o.dither))
         throw Error("Unknown fit or dithering value");
 }
 
@@ -170,26 +142,25 @@ Image prepare(const Image& picture, const Options& options, int& threshold) {
 }
 
 Fit fitFromText(std::string_view text) {
-    return fromText(kFits, text, "fit");
+    return fromWord(kFits, text, "fit");
 }
 
 Dither ditherFromText(std::string_view text) {
-    return fromText(kDithers, text, "dithering");
+    return fromWord(kDithers, text, "dithering");
 }
 
 int rotateFromText(std::string_view text) {
-    for (const int turn : {0, 90, 180, 270})
-        if (text == std::to_string(turn))
-            return turn;
-    throw Error("Rotation \"" + std::string(text) + "\" is not 0, 90, 180 or 270");
+    if (const auto turn = choiceByWord(kRotations, text))
+        return *turn;
+    throw Error("Rotation \"" + std::string(text) + "\" is not " + choiceWords(kRotations));
 }
 
 std::string_view fitText(Fit fit) {
-    return toText(kFits, fit);
+    return choiceOf(kFits, fit).word;
 }
 
 std::string_view ditherText(Dither dither) {
-    return toText(kDithers, dither);
+    return choiceOf(kDithers, dither).word;
 }
 
 } // namespace dm::prepare

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+namespace dm {
+// The largest side a picture is prepared to, in the window and on the command line.
+inline constexpr std::int32_t kMaxPrepareSide = 4096;
+} // namespace dm
+
 namespace dm::prepare {
 
 // How a picture is brought to the target size.

@@ -1,7 +1,8 @@
 #include "settings/PrepareSetup.h"
 
-#include "base/Error.h"
 #include "base/IntText.h"
+#include "base/SizeText.h"
+#include "prepare/PrepareChoices.h"
 #include "settings/Profile.h"
 
 #include <string>
@@ -9,31 +10,6 @@
 namespace dm {
 
 namespace {
-
-// "WxH" with both sides from 1 to kMaxPrepareSide.
-std::optional<prepare::Size> sizeFromText(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<std::int32_t> w = tryStrToInt(text.substr(0, x));
-    const std::optional<std::int32_t> h = tryStrToInt(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPrepareSide || *h > kMaxPrepareSide)
-        return std::nullopt;
-    return prepare::Size{*w, *h};
-}
-
-std::string sizeText(std::int32_t width, std::int32_t height) {
-    return std::to_string(width) + "x" + std::to_string(height);
-}
-
-// The value read by `parse`, or `fallback` when the text is no such value.
-template <class T, class Parse> T valueOr(T fallback, Parse parse) {
-    try {
-        return parse();
-    } catch (const Error&) {
-        return fallback;
-    }
-}
 
 bool flagOr(bool fallback, std::string_view text) {
     return text == "1" ? true : text == "0" ? false : fallback;
@@ -53,19 +29,19 @@ std::optional<PrepareSetup> readPrepareSetup(const ProfileText& profile) {
     };
     PrepareSetup setup;
     prepare::Options& o = setup.options;
-    if (const auto custom = sizeFromText(read("CustomSize")))
+    if (const auto custom = sizeFromText(read("CustomSize"), kMaxPrepareSide))
         setup.customWidth = custom->width, setup.customHeight = custom->height;
     const std::string size = read("Size");
     if (size == "custom") {
         setup.customSize = true;
         o.width = setup.customWidth, o.height = setup.customHeight;
-    } else if (const auto listed = sizeFromText(size)) {
+    } else if (const auto listed = sizeFromText(size, kMaxPrepareSide)) {
         o.width = listed->width, o.height = listed->height;
     } else if (size == "keep") {
         o.width = 0, o.height = 0;
     }
-    o.fit = valueOr(o.fit, [&] { return prepare::fitFromText(read("Fit")); });
-    o.rotate = valueOr(o.rotate, [&] { return prepare::rotateFromText(read("Rotate")); });
+    o.fit = choiceByKey(prepare::kFits, read("Fit")).value_or(o.fit);
+    o.rotate = choiceByKey(prepare::kRotations, read("Rotate")).value_or(o.rotate);
     const std::string flip = read("Flip");
     if (flip == "h" || flip == "v" || flip == "hv" || flip == "none") {
         o.flipHorizontal = flip.find('h') != std::string::npos;
@@ -75,7 +51,7 @@ std::optional<PrepareSetup> readPrepareSetup(const ProfileText& profile) {
     if (threshold && *threshold >= 0 && *threshold <= 255)
         o.threshold = *threshold;
     o.autoThreshold = flagOr(o.autoThreshold, read("AutoThreshold"));
-    o.dither = valueOr(o.dither, [&] { return prepare::ditherFromText(read("Dither")); });
+    o.dither = choiceByKey(prepare::kDithers, read("Dither")).value_or(o.dither);
     o.invert = flagOr(o.invert, read("Invert"));
     return setup;
 }
@@ -86,17 +62,16 @@ void writePrepareSetup(ProfileFile& file, const PrepareSetup& setup) {
                              : o.width == 0   ? "keep"
                                               : sizeText(o.width, o.height);
     const std::string customSize = sizeText(setup.customWidth, setup.customHeight);
-    const std::string rotate = std::to_string(o.rotate);
     const std::string threshold = std::to_string(o.threshold);
     const ProfileEntry entries[] = {
         {"Size", size},
         {"CustomSize", customSize},
-        {"Fit", prepare::fitText(o.fit)},
-        {"Rotate", rotate},
+        {"Fit", choiceOf(prepare::kFits, o.fit).key},
+        {"Rotate", choiceOf(prepare::kRotations, o.rotate).key},
         {"Flip", flipText(o.flipHorizontal, o.flipVertical)},
         {"Threshold", threshold},
         {"AutoThreshold", o.autoThreshold ? "1" : "0"},
-        {"Dither", prepare::ditherText(o.dither)},
+        {"Dither", choiceOf(prepare::kDithers, o.dither).key},
         {"Invert", o.invert ? "1" : "0"},
     };
     file.writeStrings(kPrepareSection, entries);

@@ -12,8 +12,6 @@ class ProfileFile;
 class ProfileText;
 
 inline constexpr std::string_view kPrepareSection = "Prepare";
-// The largest side the Prepare for Display dialog offers.
-inline constexpr std::int32_t kMaxPrepareSide = 4096;
 
 // The choices of the Prepare for Display dialog, as kept in the settings file.
 struct PrepareSetup {

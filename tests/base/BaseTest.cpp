@@ -1,6 +1,8 @@
+#include "base/Choice.h"
 #include "base/Error.h"
 #include "base/Hex.h"
 #include "base/IntText.h"
+#include "base/SizeText.h"
 #include "base/Text.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,18 @@ TEST(StrToInt, AcceptsTheEditForms) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"0", 0},         {"64", 64},       {"  64", 64},         {"-1", -1},
-        {"+7", 7},        {"$1000", 4096},  {"0x1000", 4096},     {"0X1f", 31},
-        {"x10", 16},      {"X10", 16},      {"-$10", -16},        {"007", 7},
+        {"0", 0},
+        {"64", 64},
+        {"  64", 64},
+        {"-1", -1},
+        {"+7", 7},
+        {"$1000", 4096},
+        {"0x1000", 4096},
+        {"0X1f", 31},
+        {"x10", 16},
+        {"X10", 16},
+        {"-$10", -16},
+        {"007", 7},
         {"2147483647", std::numeric_limits<std::int32_t>::max()},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"$7FFFFFFF", std::numeric_limits<std::int32_t>::max()},
@@ -100,6 +111,57 @@ TEST(Text, ComparesIgnoringTheCaseOfLettersOnly) {
     EXPECT_FALSE(equalIgnoringCase("@", "`")); // one apart like 'A' and 'a', but no letters
     EXPECT_FALSE(equalIgnoringCase("[", "{"));
     EXPECT_FALSE(equalIgnoringCase("\xC9", "\xE9")); // Latin-1 letters stay as they are
+}
+
+TEST(Text, TellsACaseBlindEnding) {
+    EXPECT_TRUE(endsWithIgnoringCase("logo.PNG", ".png"));
+    EXPECT_TRUE(endsWithIgnoringCase(".bmp", ".BMP"));
+    EXPECT_TRUE(endsWithIgnoringCase("anything", ""));
+    EXPECT_FALSE(endsWithIgnoringCase("png", ".png"));
+    EXPECT_FALSE(endsWithIgnoringCase("logo.png.bak", ".png"));
+}
+
+TEST(SizeText, ReadsWidthByHeightWithinTheLargestSide) {
+    const struct {
+        std::string_view text;
+        std::optional<SizeWxH> size;
+    } cases[] = {
+        {"128x64", SizeWxH{128, 64}},
+        {"1X4096", SizeWxH{1, 4096}},
+        {"4096x4096", SizeWxH{4096, 4096}},
+        {"4097x64", std::nullopt},
+        {"0x5", std::nullopt},
+        {"-2x5", std::nullopt},
+        {"128", std::nullopt},
+        {"x64", std::nullopt},
+        {"128x", std::nullopt},
+        {"128x64x2", std::nullopt},
+        {" 128x64", std::nullopt},
+        {"+128x64", std::nullopt},
+        {"$80x64", std::nullopt},
+        {"99999999999x1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeFromText(c.text, 4096), c.size) << c.text;
+    EXPECT_EQ(sizeText(128, 64), "128x64");
+    EXPECT_EQ(sizeFromText(sizeText(33, 17), 4096), (SizeWxH{33, 17}));
+}
+
+TEST(Choice, FindsEachSpellingOfAValue) {
+    enum class Shade { Light, Dark };
+    constexpr Choice<Shade> shades[] = {
+        {Shade::Light, "Light", "light", "Light grey"},
+        {Shade::Dark, "DarkKey", "dark", "Dark grey"},
+    };
+    EXPECT_EQ(choiceByKey(shades, "darkkey"), Shade::Dark);
+    EXPECT_EQ(choiceByKey(shades, "dark"), std::nullopt); // a word is no key
+    EXPECT_EQ(choiceByWord(shades, "DARK"), Shade::Dark);
+    EXPECT_EQ(choiceByWord(shades, "Dark grey"), std::nullopt);
+    EXPECT_EQ(choiceOf(shades, Shade::Dark).caption, "Dark grey");
+    EXPECT_EQ(choiceIndex(shades, Shade::Dark), 1);
+    EXPECT_EQ(choiceOf(shades, static_cast<Shade>(7)).word, "light");
+    EXPECT_FALSE(isChoice(shades, static_cast<Shade>(7)));
+    EXPECT_EQ(choiceWords(shades), "light or dark");
 }
 
 TEST(Text, ConvertsBetweenLatin1AndUtf8) {

@@ -25,12 +25,12 @@ TEST(ByteFormat, FormsKnownBytesAndReadsThemBack) {
 
 TEST(ByteFormat, SwappingTheBitsGivesTheTwin) {
     const Image picture = test::kThirteenByTen.picture();
-    for (const ByteFormatName& name : kByteFormats) {
-        auto bytes = pictureBytes(picture, name.format);
+    for (const Choice<ByteFormat>& name : kByteFormats) {
+        auto bytes = pictureBytes(picture, name.value);
         reverseBits(bytes.data(), bytes.size());
-        EXPECT_EQ(bytes, pictureBytes(picture, bitSwapped(name.format))) << name.key;
-        EXPECT_EQ(bitSwapped(bitSwapped(name.format)), name.format);
-        EXPECT_EQ(formatFromKey(name.key), name.format);
+        EXPECT_EQ(bytes, pictureBytes(picture, bitSwapped(name.value))) << name.key;
+        EXPECT_EQ(bitSwapped(bitSwapped(name.value)), name.value);
+        EXPECT_EQ(formatFromKey(name.key), name.value);
     }
     EXPECT_EQ(formatFromKey("vertical"), std::nullopt);
     EXPECT_EQ(formatOfLayout(Layout::Vertical), ByteFormat::VerticalPages);

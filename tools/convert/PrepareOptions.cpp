@@ -1,6 +1,7 @@
 #include "tools/convert/PrepareOptions.h"
 
 #include "base/Error.h"
+#include "base/SizeText.h"
 #include "tools/convert/ConvertOptions.h"
 
 #include <array>
@@ -21,9 +22,6 @@ int wholeNumber(std::string_view text, std::string_view option) {
     return value;
 }
 
-// Largest side --size takes, as the window's Prepare for Display dialog does.
-constexpr int kMaxSizeSide = 4096;
-
 } // namespace
 
 bool isPrepareOption(std::string_view name) {
@@ -42,15 +40,13 @@ void setPrepareOption(prepare::Options& options, std::string_view name, std::str
         if (name == "--invert") {
             options.invert = true;
         } else if (name == "--size") {
-            const std::size_t x = value.find_first_of("xX");
-            if (x == std::string_view::npos)
-                throw UsageError{"--size is WIDTHxHEIGHT, not '" + std::string(value) + "'"};
-            options.width = wholeNumber(value.substr(0, x), name);
-            options.height = wholeNumber(value.substr(x + 1), name);
-            if (options.width < 1 || options.height < 1 || options.width > kMaxSizeSide ||
-                options.height > kMaxSizeSide)
-                throw UsageError{"--size takes sides of 1 to " + std::to_string(kMaxSizeSide) +
-                                 " pixels, not '" + std::string(value) + "'"};
+            const std::optional<SizeWxH> size = sizeFromText(value, kMaxPrepareSide);
+            if (!size)
+                throw UsageError{"--size is WIDTHxHEIGHT with sides of 1 to " +
+                                 std::to_string(kMaxPrepareSide) + " pixels, not '" +
+                                 std::string(value) + "'"};
+            options.width = size->width;
+            options.height = size->height;
         } else if (name == "--fit") {
             options.fit = prepare::fitFromText(value);
         } else if (name == "--rotate") {

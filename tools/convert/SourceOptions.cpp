@@ -1,12 +1,12 @@
 #include "tools/convert/SourceOptions.h"
 
 #include "base/Error.h"
+#include "base/SizeText.h"
 #include "base/Text.h"
 #include "convert/CSource.h"
 #include "tools/convert/ConvertOptions.h"
 
 #include <array>
-#include <charconv>
 #include <filesystem>
 
 namespace dm::tool {
@@ -14,21 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kValued = {"--c-array", "--c-format", "--preview",
                                                      "--bytes-size", "--out"};
-
-std::int32_t side(std::string_view text, std::string_view value) {
-    std::int32_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 1 ||
-        number > kMaxSide)
-        throw UsageError{"--bytes-size is WIDTHxHEIGHT with sides of 1 to " +
-                         std::to_string(kMaxSide) + ", not '" + std::string(value) + "'"};
-    return number;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() &&
-           equalIgnoringCase(text.substr(text.size() - tail.size()), tail);
-}
 
 } // namespace
 
@@ -65,11 +50,12 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
     } else if (name == "--preview") {
         options.preview = std::string(value);
     } else if (name == "--bytes-size") {
-        const std::size_t x = value.find_first_of("xX");
-        if (x == std::string_view::npos)
-            throw UsageError{"--bytes-size is WIDTHxHEIGHT, not '" + std::string(value) + "'"};
-        options.bytesWidth = side(value.substr(0, x), value);
-        options.bytesHeight = side(value.substr(x + 1), value);
+        const std::optional<SizeWxH> size = sizeFromText(value, kMaxSide);
+        if (!size)
+            throw UsageError{"--bytes-size is WIDTHxHEIGHT with sides of 1 to " +
+                             std::to_string(kMaxSide) + ", not '" + std::string(value) + "'"};
+        options.bytesWidth = size->width;
+        options.bytesHeight = size->height;
     } else if (name == "--out") {
         if (!endsWithIgnoringCase(value, ".png") && !endsWithIgnoringCase(value, ".bmp"))
             throw UsageError{"--out names a .png or .bmp picture, not '" + std::string(value) +

@@ -1,5 +1,6 @@
 #include "tools/lcd/LcdOptions.h"
 
+#include "base/SizeText.h"
 #include "base/Text.h"
 
 #include <charconv>
@@ -63,12 +64,13 @@ long long number(std::string_view option, std::string_view text, long long low, 
 }
 
 LcdSize sizeOf(std::string_view text) {
-    const auto x = text.find('x');
-    if (x == std::string_view::npos)
-        throw LcdUsageError{"--size takes WIDTHxHEIGHT, such as 128x64, not '" + std::string(text) +
-                            "'"};
-    return {static_cast<int>(number("--size width", text.substr(0, x), 1, 4096)),
-            static_cast<int>(number("--size height", text.substr(x + 1), 1, 4096))};
+    constexpr std::int32_t maxSide = 4096;
+    const std::optional<SizeWxH> size = sizeFromText(text, maxSide);
+    if (!size)
+        throw LcdUsageError{"--size takes WIDTHxHEIGHT with sides of 1 to " +
+                            std::to_string(maxSide) + ", such as 128x64, not '" +
+                            std::string(text) + "'"};
+    return {size->width, size->height};
 }
 
 std::string frameText(std::string_view option, std::string_view text) {

@@ -1,5 +1,7 @@
 #include "ui/export/ExportDialogs.h"
 
+#include "ui/common/ChoiceBox.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -33,20 +35,16 @@ QComboBox* FormatChoice::make(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(QStringLiteral("Format"));
-    for (const dm::ByteFormatName& format : dm::kByteFormats)
-        box->addItem(QString::fromLatin1(format.caption));
+    choicebox::fill(box, dm::kByteFormats);
     return box;
 }
 
 dm::ByteFormat FormatChoice::chosen(const QComboBox* box) {
-    const int at = std::max(box->currentIndex(), 0);
-    return dm::kByteFormats[at].format;
+    return choicebox::chosen(box, dm::kByteFormats);
 }
 
 void FormatChoice::choose(QComboBox* box, dm::ByteFormat format) {
-    for (int i = 0; i < int(std::size(dm::kByteFormats)); ++i)
-        if (dm::kByteFormats[i].format == format)
-            box->setCurrentIndex(i);
+    choicebox::choose(box, dm::kByteFormats, format);
 }
 
 ArrayDialog::ArrayDialog(Kind kind, QWidget* parent) : QDialog(parent) {

@@ -1,6 +1,7 @@
 #include "ui/prepare/PrepareDialog.h"
 
-#include "prepare/Prepare.h"
+#include "prepare/PrepareChoices.h"
+#include "ui/common/ChoiceBox.h"
 #include "ui/common/QtImage.h"
 #include "ui/prepare/PreviewView.h"
 
@@ -33,7 +34,6 @@ constexpr std::array<QSize, 11> kDisplays{{{128, 64},
                                            {320, 240}}};
 constexpr int kCustomIndex = static_cast<int>(kDisplays.size());
 constexpr int kKeepIndex = kCustomIndex + 1;
-constexpr std::array<int, 4> kTurns{0, 90, 180, 270};
 
 QScrollArea* previewArea(PreviewView* view, QSize size, QWidget* parent) {
     auto* area = new QScrollArea(parent);
@@ -91,14 +91,12 @@ void PrepareDialog::createControls() {
 
     cbFit = new QComboBox(this);
     named(cbFit, "cbFit", QStringLiteral("Fit"));
-    cbFit->addItems(
-        {QStringLiteral("Fit inside"), QStringLiteral("Fill"), QStringLiteral("Stretch")});
+    choicebox::fill(cbFit, dm::prepare::kFits);
     form->addRow(QStringLiteral("&Fit:"), cbFit);
 
     cbRotate = new QComboBox(this);
     named(cbRotate, "cbRotate", QStringLiteral("Rotate clockwise"));
-    for (const int turn : kTurns)
-        cbRotate->addItem(QStringLiteral("%1\u00B0").arg(turn));
+    choicebox::fill(cbRotate, dm::prepare::kRotations);
     form->addRow(QStringLiteral("&Rotate clockwise:"), cbRotate);
 
     cbFlipH = new QCheckBox(QStringLiteral("Flip &horizontal"), this);
@@ -128,9 +126,7 @@ void PrepareDialog::createControls() {
 
     cbDither = new QComboBox(this);
     named(cbDither, "cbDither", QStringLiteral("Dithering"));
-    cbDither->addItems({QStringLiteral("None"), QStringLiteral("Floyd-Steinberg"),
-                        QStringLiteral("Atkinson"), QStringLiteral("Bayer 4x4"),
-                        QStringLiteral("Bayer 8x8")});
+    choicebox::fill(cbDither, dm::prepare::kDithers);
     form->addRow(QStringLiteral("&Dithering:"), cbDither);
 
     cbInvert = new QCheckBox(QStringLiteral("&Invert"), this);
@@ -183,13 +179,13 @@ void PrepareDialog::showSetup(const dm::PrepareSetup& setup) {
     cbSize->setCurrentIndex(sizeIndex);
     edWidth->setValue(sizeIndex == kCustomIndex ? o.width : setup.customWidth);
     edHeight->setValue(sizeIndex == kCustomIndex ? o.height : setup.customHeight);
-    cbFit->setCurrentIndex(static_cast<int>(o.fit));
-    cbRotate->setCurrentIndex(o.rotate / 90);
+    choicebox::choose(cbFit, dm::prepare::kFits, o.fit);
+    choicebox::choose(cbRotate, dm::prepare::kRotations, o.rotate);
     cbFlipH->setChecked(o.flipHorizontal);
     cbFlipV->setChecked(o.flipVertical);
     edThreshold->setValue(o.threshold);
     cbAuto->setChecked(o.autoThreshold);
-    cbDither->setCurrentIndex(static_cast<int>(o.dither));
+    choicebox::choose(cbDither, dm::prepare::kDithers, o.dither);
     cbInvert->setChecked(o.invert);
     changed();
 }
@@ -206,13 +202,13 @@ dm::PrepareSetup PrepareDialog::setup() const {
     else if (sizeIndex >= 0 && sizeIndex < kCustomIndex)
         o.width = kDisplays[static_cast<std::size_t>(sizeIndex)].width(),
         o.height = kDisplays[static_cast<std::size_t>(sizeIndex)].height();
-    o.fit = static_cast<dm::prepare::Fit>(cbFit->currentIndex());
-    o.rotate = kTurns[static_cast<std::size_t>(cbRotate->currentIndex())];
+    o.fit = choicebox::chosen(cbFit, dm::prepare::kFits);
+    o.rotate = choicebox::chosen(cbRotate, dm::prepare::kRotations);
     o.flipHorizontal = cbFlipH->isChecked();
     o.flipVertical = cbFlipV->isChecked();
     o.threshold = edThreshold->value();
     o.autoThreshold = cbAuto->isChecked();
-    o.dither = static_cast<dm::prepare::Dither>(cbDither->currentIndex());
+    o.dither = choicebox::chosen(cbDither, dm::prepare::kDithers);
     o.invert = cbInvert->isChecked();
     return setup;
 }

@@ -31,14 +31,14 @@ public:
     QComboBox* cbSize; // the displays, then "Custom" and "Keep"
     QSpinBox* edWidth; // the Custom size
     QSpinBox* edHeight;
-    QComboBox* cbFit; // in the order of dm::prepare::Fit
-    QComboBox* cbRotate;
+    QComboBox* cbFit;    // in the order of dm::prepare::kFits
+    QComboBox* cbRotate; // in the order of dm::prepare::kRotations
     QCheckBox* cbFlipH;
     QCheckBox* cbFlipV;
     QSlider* tbThreshold;
     QSpinBox* edThreshold;
     QCheckBox* cbAuto;
-    QComboBox* cbDither; // in the order of dm::prepare::Dither
+    QComboBox* cbDither; // in the order of dm::prepare::kDithers
     QCheckBox* cbInvert;
     QLabel* lblResult; // the result's size, and the automatic threshold when chosen
     PreviewView* pvActual;
