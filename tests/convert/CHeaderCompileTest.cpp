@@ -5,6 +5,7 @@
 
 #include "FormatCases.h"
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun run(const std::string& command) {
-    CommandRun result{-1, {}};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    result.status = ::pclose(pipe);
-    return result;
-}
+using test::run;
 
 constexpr const char* kPrintProgram = R"(#include <stdio.h>
 #include "pic.h"
@@ -73,7 +59,7 @@ protected:
             SCOPED_TRACE(c.label());
             writeHeader(c);
             const std::string exe = (dir_ / "print").string();
-            const CommandRun build =
+            const test::CommandRun build =
                 run(compiler + " -Wall -Wextra -Werror -o " + exe + " " + (dir_ / source).string());
             ASSERT_EQ(build.status, 0) << build.output;
             std::istringstream out(run(exe).output);
@@ -110,11 +96,11 @@ TEST_F(CHeaderCompileTest, CompilesForAvrWithTheArrayInFlash) {
     for (const test::FormatCase& c : test::kFormatCases) {
         SCOPED_TRACE(c.label());
         writeHeader(c);
-        const CommandRun build =
+        const test::CommandRun build =
             run("avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -o " + elf + " " +
                 (dir_ / "avr.c").string());
         ASSERT_EQ(build.status, 0) << build.output;
-        const CommandRun symbols = run("avr-nm " + elf);
+        const test::CommandRun symbols = run("avr-nm " + elf);
         std::istringstream lines(symbols.output);
         std::string address, kind, name;
         while (lines >> address >> kind >> name && name != "pic") {
