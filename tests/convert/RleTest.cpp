@@ -173,8 +173,8 @@ std::vector<Bytes> everyTestPicture() {
     pictures.push_back(grain);
     std::vector<Bytes> all;
     for (const Image& picture : pictures)
-        for (const ByteFormatName& f : kByteFormats)
-            all.push_back(pictureBytes(picture, f.format));
+        for (const Choice<ByteFormat>& f : kByteFormats)
+            all.push_back(pictureBytes(picture, f.value));
     return all;
 }
 
