@@ -1,0 +1,77 @@
+#include "uart.h"
+
+#include "config.h"
+
+#include <avr/interrupt.h>
+#include <avr/io.h>
+#include <util/atomic.h>
+
+#define UBRR_VALUE ((F_CPU + 8UL * BAUD) / (16UL * BAUD) - 1UL)
+
+volatile uint16_t uart_overruns;
+volatile uint16_t ring_overflows;
+
+static volatile uint8_t ring[UART_RING_SIZE];
+static volatile uint8_t head; /* written by the interrupt */
+static volatile uint8_t tail; /* written by the main loop */
+static volatile uint8_t held_off; /* XOFF sent, no XON since */
+static volatile uint8_t pending;  /* flow character waiting for the transmitter */
+
+static uint8_t held(void) {
+    return (uint8_t)(head - tail) & (UART_RING_SIZE - 1);
+}
+
+/* The flow characters go out through the data-register-empty interrupt, so
+ * neither side ever waits for the transmitter. A newer one replaces an older
+ * one not yet sent: only the last word counts. */
+static void send_flow(uint8_t c) {
+    pending = c;
+    UCSR0B |= _BV(UDRIE0);
+}
+
+void uart_init(void) {
+    UBRR0H = (uint8_t)(UBRR_VALUE >> 8);
+    UBRR0L = (uint8_t)UBRR_VALUE;
+    UCSR0A = 0;
+    UCSR0C = _BV(UCSZ01) | _BV(UCSZ00); /* 8N1 */
+    UCSR0B = _BV(RXEN0) | _BV(TXEN0) | _BV(RXCIE0);
+}
+
+ISR(USART_RX_vect) {
+    /* The status must be read before the data: reading UDR0 clears it. */
+    const uint8_t status = UCSR0A;
+    const uint8_t c = UDR0;
+    if (status & _BV(DOR0))
+        ++uart_overruns;
+    /* One slot stays empty so that a full ring differs from an empty one. */
+    const uint8_t next = (uint8_t)(head + 1) & (UART_RING_SIZE - 1);
+    if (next == tail) {
+        ++ring_overflows;
+        return;
+    }
+    ring[head] = c;
+    head = next;
+    if (!held_off && held() >= UART_XOFF_AT) {
+        held_off = 1;
+        send_flow(UART_XOFF);
+    }
+}
+
+ISR(USART_UDRE_vect) {
+    UDR0 = pending;
+    UCSR0B &= (uint8_t)~_BV(UDRIE0);
+}
+
+uint8_t uart_get(void) {
+    while (head == tail)
+        ;
+    const uint8_t c = ring[tail];
+    ATOMIC_BLOCK(ATOMIC_RESTORESTATE) {
+        tail = (uint8_t)(tail + 1) & (UART_RING_SIZE - 1);
+        if (held_off && held() <= UART_XON_AT) {
+            held_off = 0;
+            send_flow(UART_XON);
+        }
+    }
+    return c;
+}
