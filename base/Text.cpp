@@ -1,5 +1,7 @@
 #include "base/Text.h"
 
+#include "base/Hex.h"
+
 namespace dm {
 
 std::string latin1ToUtf8(std::string_view latin1) {
@@ -91,6 +93,22 @@ std::vector<std::string_view> splitLines(std::string_view text) {
         start = end + (crLf ? 2 : 1);
     }
     return lines;
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || (code >= 127 && code < 160)) {
+            shown += "\\x";
+            shown += kHexDigits[code >> 4];
+            shown += kHexDigits[code & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 char byteAt(std::string_view text, int position) {

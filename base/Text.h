@@ -24,6 +24,11 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view tail);
 // line. A text that does not end in a line end still has its last line.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The text as a message shows it: the control characters (codes 0 to 31,
+// 127 to 159) as \xHH escapes, so a NUL cannot cut a message short and no
+// byte of the text moves the terminal's cursor; everything else as it is.
+std::string printable(std::string_view text);
+
 // The character at a 1-based position, or the NUL character outside 1..length.
 char byteAt(std::string_view text, int position);
 

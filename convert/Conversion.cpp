@@ -45,6 +45,16 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+} // namespace
+
+void checkListingExtension(std::string_view extension) {
+    if (extension.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        throw Error("The listing cannot have the extension '" + printable(extension) +
+                    "': an extension holds no \"/\", \"\\\" or NUL character");
+}
+
+namespace {
+
 // Opening one file twice does not fail here, so without these checks the two
 // writers would spoil each other, or a writer would replace the picture.
 void refuseCollidingNames(const std::string& documentPath, const std::string& listingPath,
@@ -186,6 +196,7 @@ ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t h
 
     state.convertedPath = documentPath;
     const std::string extension = input.extension();
+    checkListingExtension(extension);
     const auto [listingPath, hexPath] = outputNames(documentPath, latin1ToUtf8(extension));
     refuseCollidingNames(documentPath, listingPath, hexPath, extension);
 

@@ -85,6 +85,10 @@ std::string outputBaseName(const std::string& documentPath);
 
 // The files a conversion of the document writes: the listing (base name, ".",
 // the listing's extension given as UTF-8) and the hex stream (base name + ".eep").
+// Throws dm::Error naming the extension when it holds "/", "\\" or a NUL
+// character: the listing would be written in another folder than the picture's.
+void checkListingExtension(std::string_view extension);
+
 struct OutputNames {
     std::string listing;
     std::string hexStream;

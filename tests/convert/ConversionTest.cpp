@@ -240,6 +240,9 @@ TEST_F(ConversionTest, ExtensionThatWouldOverwriteAnotherFileIsRefusedBeforeAnyW
         {"c.bmp", "bmp", "would overwrite the picture"},
         {"c.bmp", "BMP", "would overwrite the picture"},
         {"x.eep", "bas", "The hex stream file would overwrite the picture"},
+        {"c.bmp", "x/../../t", "extension 'x/../../t': an extension holds no \"/\""},
+        {"c.bmp", "..\\t", "extension '..\\t': an extension holds no"},
+        {"c.bmp", std::string("a\0/b", 4), "extension 'a\\x00/b': an extension holds no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document + " " + c.extension);

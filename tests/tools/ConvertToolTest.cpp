@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +72,7 @@ protected:
                 if (::sched_setaffinity(0, sizeof processors, &processors) != 0)
                     ::_exit(97);
             }
+            ::alarm(120); // a converter that hangs fails its test instead of stopping the run
             ::execv(argv[0], argv.data());
             ::_exit(98);
         }
@@ -133,6 +135,7 @@ TEST_F(ConvertToolTest, OptionsSetTheTextsOfTheOutput) {
 
 TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
     std::ofstream(dir / "logo.eep") << "previous";
+    std::ofstream(dir / "big.ppm") << "P6\n65535 65535\n255\n";
     struct Case {
         std::vector<std::string> args;
         std::string err; // empty: any message
@@ -141,7 +144,19 @@ TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
          "'x' is not a valid integer value.\n"},
         {{"--ext", "EEP", "logo.bmp"},
          "The listing cannot have the extension 'EEP': it would overwrite the hex stream file.\n"},
+        {{"--ext", "eep", "logo.bmp"},
+         "The listing cannot have the extension 'eep': it would overwrite the hex stream file.\n"},
+        {{"--ext", "eep", "logo.bmp", "wide.bmp"},
+         "logo.bmp: The listing cannot have the extension 'eep': it would overwrite the hex "
+         "stream file.\nwide.bmp: The listing cannot have the extension 'eep': it would "
+         "overwrite the hex stream file.\n"},
+        {{"--ext", "bmp", "logo.bmp"},
+         "The listing cannot have the extension 'bmp': it would overwrite the picture "
+         "\"logo.bmp\"\n"},
         {{"missing.bmp"}, ""},
+        {{"big.ppm"},
+         "Cannot read big.ppm: Picture of 65535 x 65535 pixels is too large (at most 32768 "
+         "pixels a side and 67108864 pixels in all)\n"},
         {{"stdout.txt"}, ""}, // not a picture
     };
     for (const Case& c : cases) {
@@ -172,6 +187,8 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
         {"--dither", "blue", "logo.bmp"},
         {"--rotate=45", "logo.bmp"},
         {"--fit", "logo.bmp"},
+        {"--ext", "x/../../t", "logo.bmp"},
+        {"--ext=..\\t", "logo.bmp", "wide.bmp"},
     };
     for (const auto& args : bad) {
         const ToolRun r = run(args);
@@ -182,6 +199,11 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
             << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "logo.bas"));
+    EXPECT_FALSE(fs::exists(dir / "logo.eep"));
+    EXPECT_NE(run({"--ext", "x/../../t", "logo.bmp"})
+                  .err.find("dotmason-convert: The listing cannot have the extension "
+                            "'x/../../t': an extension holds no \"/\", \"\\\" or NUL character\n"),
+              std::string::npos);
 
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -242,6 +264,19 @@ TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) 
     const ToolRun empty = run({"empty", "logo.bmp"});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.err, "empty: The folder holds no pictures\n");
+}
+
+TEST_F(ConvertToolTest, PipesAreRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    for (const char* pipe : {"pipe.bmp", "pipe.png"}) {
+        SCOPED_TRACE(pipe);
+        const ToolRun r = run({"logo.bmp", pipe});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "logo.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+        EXPECT_EQ(r.err,
+                  std::string(pipe) + ": Cannot open file \"" + pipe + "\". It is not a file.\n");
+    }
 }
 
 TEST_F(ConvertToolTest, BatchesOfDecodedPicturesEndCleanlyWhicheverThreadDecodesFirst) {

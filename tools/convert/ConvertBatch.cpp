@@ -118,7 +118,10 @@ void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptio
             if (const auto picture = pictures.find(key);
                 picture != pictures.end() && (key != own || !listingOrStream))
                 throw UsageError{item.path + " would write over the picture " + *picture->second};
-            if (const auto [other, added] = written.emplace(key, &item.path); !added)
+            // A picture's listing named like its own hex stream is refused
+            // by the conversion, in the words the window uses.
+            if (const auto [other, added] = written.emplace(key, &item.path);
+                !added && other->second != &item.path)
                 throw UsageError{*other->second + " and " + item.path + " would both write " +
                                  *output};
         }

@@ -1,5 +1,6 @@
 #include "tools/convert/ConvertOptions.h"
 
+#include "base/Error.h"
 #include "base/Text.h"
 #include "base/Version.h"
 #include "tools/convert/PrepareOptions.h"
@@ -121,6 +122,11 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
         throw UsageError{"no PICTURE given"};
     if (options.prepare)
         checkPrepareOptions(*options.prepare);
+    try {
+        checkListingExtension(options.input.ext);
+    } catch (const Error& e) {
+        throw UsageError{latin1ToUtf8(e.what())};
+    }
     return options;
 }
 

@@ -1,6 +1,8 @@
 // dotmason-convert: converts pictures the way the window's conversion
 // buttons do, for build scripts and batch work.
 
+#include "base/Error.h"
+#include "base/InputFile.h"
 #include "picture/PictureDecoder.h"
 #include "tools/convert/ConvertBatch.h"
 #include "tools/convert/ConvertOptions.h"
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -43,9 +44,15 @@ bool mayNeedDecoders(const dm::tool::BatchItem& item) {
         return false;
     if (dm::pictureFormatOfName(item.path) != dm::PictureFormat::Bmp)
         return true;
-    std::ifstream in(item.path, std::ios::binary);
-    char mark[2] = {};
-    return !in.read(mark, 2) || mark[0] != 'B' || mark[1] != 'M';
+    // Looked at through the shared reader, which opens no FIFO or device: a
+    // picture it refuses is reported by the conversion and needs no decoders.
+    try {
+        dm::InputFile in(item.path);
+        char mark[2] = {};
+        return in.readAt(0, mark, 2) < 2 || mark[0] != 'B' || mark[1] != 'M';
+    } catch (const dm::Error&) {
+        return false;
+    }
 }
 
 } // namespace
