@@ -1,6 +1,7 @@
 #include "picture/Image.h"
 
 #include "base/Error.h"
+#include "base/Text.h"
 
 #include <cstdlib>
 #include <new>
@@ -36,12 +37,25 @@ void freeLargeBuffer(void* p, std::size_t bytes) {
         std::free(p);
 }
 
+PictureTooLarge::PictureTooLarge(std::int64_t w, std::int64_t h)
+    : Error("Picture of " + std::to_string(w) + " x " + std::to_string(h) +
+            " pixels is too large (at most " + std::to_string(kMaxSide) + " pixels a side and " +
+            std::to_string(kMaxPixels) + " pixels in all)"),
+      width(w), height(h) {}
+
 void checkPictureSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
         width * height > kMaxPixels)
-        throw Error("Picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is too large (at most " + std::to_string(kMaxSide) +
-                    " pixels a side and " + std::to_string(kMaxPixels) + " pixels in all)");
+        throw PictureTooLarge(width, height);
+}
+
+Error pictureReadError(const std::string& path, std::string_view reason) {
+    return Error("Cannot read " + utf8ToLatin1(path) + ": " + std::string(reason));
+}
+
+Error pictureMemoryError(const std::string& path, std::int64_t width, std::int64_t height) {
+    return Error("Not enough memory to read " + utf8ToLatin1(path) + " (" + std::to_string(width) +
+                 " x " + std::to_string(height) + " pixels)");
 }
 
 Image::Image(std::int32_t width, std::int32_t height, Color fill) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/Error.h"
 #include "picture/LargeBuffer.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace dm {
@@ -97,7 +100,23 @@ private:
     PictureForm form_;
 };
 
-// Throws dm::Error when a picture of this size may not be held.
+// The refusal of a picture past the limits, in one wording for every format:
+// "Picture of W x H pixels is too large (at most 32768 pixels a side and
+// 67108864 pixels in all)". A reader of a named file puts "Cannot read FILE: "
+// in front (see pictureReadError()).
+class PictureTooLarge : public Error {
+public:
+    PictureTooLarge(std::int64_t width, std::int64_t height);
+    std::int64_t width, height;
+};
+
+// Throws PictureTooLarge when a picture of this size may not be held.
 void checkPictureSize(std::int64_t width, std::int64_t height);
+
+// "Cannot read FILE: REASON", the words for every picture file a reader refuses.
+Error pictureReadError(const std::string& path, std::string_view reason);
+
+// "Not enough memory to read FILE (W x H pixels)".
+Error pictureMemoryError(const std::string& path, std::int64_t width, std::int64_t height);
 
 } // namespace dm

@@ -31,20 +31,26 @@ public:
     struct Unreadable {
         std::string reason;
     };
+    // A picture of this declared size for which memory ran out while decoding.
+    struct OutOfMemory {
+        std::int64_t width = 0, height = 0;
+    };
 
     virtual ~PictureDecoder() = default;
 
     // A full-colour picture of the first frame with transparent pixels laid on
     // white, turned as the file says (EXIF orientation). A picture declaring a
-    // size past the limits throws the dm::Error of checkPictureSize() before any
-    // pixel buffer is made; anything else unreadable throws Unreadable.
+    // size past the limits throws the PictureTooLarge of checkPictureSize()
+    // before any pixel buffer is made; running out of memory throws
+    // OutOfMemory; anything else unreadable throws Unreadable.
     virtual Image decode(std::span<const std::uint8_t> bytes, PictureFormat format) = 0;
 };
 
 // Reads a picture of any format from its bytes; path names it in messages and
 // gives the extension. Throws dm::Error: "Unknown picture file extension
-// (.EXT)", the BMP reader's refusals, the size message, or "Cannot read PATH:
-// REASON" for a damaged file of another format.
+// (.EXT)", the BMP reader's refusals, "Cannot read PATH: REASON" for a picture
+// too large (the size message) or a damaged file of another format, "Not
+// enough memory to read PATH (W x H pixels)" when memory runs out.
 Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
                   PictureDecoder& decoder);
 

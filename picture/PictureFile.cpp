@@ -3,11 +3,13 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "picture/Bmp.h"
+#include "picture/DeclaredSize.h"
 #include "picture/FileBytes.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 #include <utility>
 
 namespace dm {
@@ -83,12 +85,25 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     const std::optional<PictureFormat> format = pictureFormat(bytes, path);
     if (!format)
         throw Error(formatMessage("Unknown picture file extension (.%s)", extensionOf(path)));
-    if (*format == PictureFormat::Bmp)
-        return readBmp(bytes);
+    // Before any decoder: their libraries refuse a large size in their own
+    // words, or run out of memory on it.
+    const std::optional<PictureSize> size = declaredSize(bytes, *format);
     try {
+        if (size)
+            checkPictureSize(size->width, size->height);
+        if (*format == PictureFormat::Bmp)
+            return readBmp(bytes);
         return decoder.decode(bytes, *format);
+    } catch (const PictureTooLarge& tooLarge) {
+        throw pictureReadError(path, tooLarge.what());
     } catch (const PictureDecoder::Unreadable& unreadable) {
-        throw Error("Cannot read " + utf8ToLatin1(path) + ": " + unreadable.reason);
+        throw pictureReadError(path, unreadable.reason);
+    } catch (const PictureDecoder::OutOfMemory& memory) {
+        throw pictureMemoryError(path, memory.width, memory.height);
+    } catch (const std::bad_alloc&) {
+        if (!size)
+            throw;
+        throw pictureMemoryError(path, size->width, size->height);
     }
 }
 

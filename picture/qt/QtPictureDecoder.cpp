@@ -8,7 +8,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -65,6 +67,16 @@ void copyPixels(const QImage& image, dm::Image& picture) {
             out[x] = r | g << 8 | b << 16;
         }
     }
+}
+
+// Whether a buffer of 8 bytes a pixel (the deepest Qt decodes into) can be
+// had for a picture of this size.
+bool memoryAvailable(QSize size) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max(0, size.width())) *
+                              static_cast<std::size_t>(std::max(0, size.height())) * 8;
+    void* probe = std::malloc(bytes);
+    std::free(probe);
+    return probe != nullptr || bytes == 0;
 }
 
 // Qt's readers tell why a file failed mostly in log messages ("Invalid JPEG
@@ -203,15 +215,28 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
         reader.setScaledSize(QSize(kSizelessWidth, std::max(1, kSizelessWidth * declared.height() /
                                                                    std::max(1, declared.width()))));
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!reader.read(&image) || image.isNull()) {
+        // Qt says "Unable to read image data" when its pixel buffer cannot be
+        // had; the memory it needed tells that fault from a damaged file.
+        const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : declared;
+        if (!memoryAvailable(wanted))
+            throw OutOfMemory{wanted.width(), wanted.height()};
         unreadable(reader, logged.last);
+    }
     if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
         throw Unreadable{logged.cutShort};
     if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
         throw Unreadable{"Premature end of GIF data"};
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    dm::Image picture(image.width(), image.height(), dm::Image::Unset{});
-    copyPixels(image, picture);
-    return picture;
+    try {
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            if (image.isNull())
+                throw std::bad_alloc();
+        }
+        dm::Image picture(image.width(), image.height(), dm::Image::Unset{});
+        copyPixels(image, picture);
+        return picture;
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory{image.width(), image.height()};
+    }
 }

@@ -254,11 +254,28 @@ TEST_F(DecoderTest, DeclaredSizesPastTheLimitsAreRefusedBeforeReadingPixels) {
         bigGif[width] = 0x40;
         bigGif[width + 1] = 0x9C;
     }
-    const std::string tooLarge = " pixels is too large (at most 32768 pixels a side";
-    EXPECT_EQ(errorOf(text("P6\n30000 30000\n255\n"), "big.ppm"),
-              "Picture of 30000 x 30000" + tooLarge + " and 67108864 pixels in all)");
-    EXPECT_NE(errorOf(bigGif, "wide.gif").find("Picture of 40000 x 2" + tooLarge),
-              std::string::npos);
+    const std::string tooLarge =
+        " pixels is too large (at most 32768 pixels a side and 67108864 pixels in all)";
+    // Each library has words of its own for a size it refuses, or none.
+    Bytes png = text(std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\x7F\xFF\xFF\xFF\x7F\xFF\xFF\xFF"
+                                 "\x08\x02\0\0\0\0\0\0\0",
+                                 33));
+    Bytes jpeg = text(std::string("\xFF\xD8\xFF\xE0\0\x04JF\xFF\xC0\0\x11\x08\xFF\xFF\xFF\xFF\x03"
+                                  "\x01\x11\0\x02\x11\x01\x03\x11\x01",
+                                  27));
+    struct Case {
+        Bytes bytes;
+        std::string name, size;
+    } cases[] = {
+        {text("P6\n30000 30000\n255\n"), "big.ppm", "30000 x 30000"},
+        {text("P5 # wide\n65535\n65535 255\n"), "big.pgm", "65535 x 65535"},
+        {png, "big.png", "2147483647 x 2147483647"},
+        {jpeg, "big.jpg", "65535 x 65535"},
+        {bigGif, "wide.gif", "40000 x 2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.bytes, c.name),
+                  "Cannot read " + c.name + ": Picture of " + c.size + tooLarge);
     // Within the limits but past Qt's own default allocation limit.
     QImage deep(4096, 4096, QImage::Format_RGBA64);
     deep.fill(QColor(10, 20, 30));
@@ -317,7 +334,7 @@ TEST_F(DecoderTest, SvgIsDrawnAtItsOwnSizeOr128PixelsWide) {
     }
     EXPECT_EQ(errorOf(text("<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='9'/>"),
                       "huge.svg")
-                  .rfind("Picture of 100000 x 9 pixels is too large", 0),
+                  .rfind("Cannot read huge.svg: Picture of 100000 x 9 pixels is too large", 0),
               0u);
 }
 
