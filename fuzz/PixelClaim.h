@@ -12,6 +12,14 @@ namespace dm::fuzz {
 // past the limits are still tried, as their refusal comes before any
 // allocation.
 inline bool claimsManyPixels(const std::uint8_t* data, std::size_t size) {
+    // A PNG's rows are read whatever its size: every large one is skipped.
+    if (size >= 24 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') {
+        const auto be32 = [&](std::size_t at) {
+            return std::int64_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 |
+                   data[at + 3];
+        };
+        return be32(16) * be32(20) > (1 << 16);
+    }
     if (size < 26)
         return false;
     const auto le16 = [&](std::size_t at) { return std::int64_t{data[at]} | data[at + 1] << 8; };

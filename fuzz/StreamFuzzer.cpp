@@ -1,11 +1,12 @@
-// Any bytes as a picture file: converting it from its rows must give what
+// Any bytes as a picture file (a PNG when they start as one, else a BMP):
+// converting it from its rows must give what
 // converting the picture read from it gives, the same files or the same
 // refusal.
 
 #include "PixelClaim.h"
 #include "base/Error.h"
 #include "convert/StreamConvert.h"
-#include "picture/Bmp.h"
+#include "picture/PictureDecoder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,25 +46,36 @@ template <class Convert> std::string outcome(const std::string& picture, Convert
     }
 }
 
+// BMP and PNG are read without a decoder of other formats.
+class NoDecoder : public dm::PictureDecoder {
+public:
+    dm::Image decode(std::span<const std::uint8_t>, dm::PictureFormat) override {
+        throw Unreadable{"not a format read from its rows"};
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (dm::fuzz::claimsManyPixels(data, size))
         return 0;
-    const std::string picture = folder() + "/pic.bmp";
+    const bool png = size >= 4 && data[0] == 0x89 && data[1] == 'P';
+    const std::string picture = folder() + (png ? "/pic.png" : "/pic.bmp");
     std::ofstream(picture, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const auto layout = size % 2 ? dm::Layout::Horizontal : dm::Layout::Vertical;
     bool streamed = true;
     const std::string fromRows = outcome(picture, [&](auto& input, auto& state) {
-        auto result = dm::convertBmpFile(layout, picture, input, state);
+        auto result = dm::convertFileRows(layout, picture, input, state);
         streamed = result.has_value();
         return result ? result->sizeText : std::string();
     });
     if (!streamed)
         return 0;
     const std::string read = outcome(picture, [&](auto& input, auto& state) {
-        return dm::convertPicture(layout, dm::readBmpFile(picture), picture, input, state).sizeText;
+        NoDecoder none;
+        return dm::convertPicture(layout, dm::readPictureFile(picture, none), picture, input, state)
+            .sizeText;
     });
     if (fromRows != read) {
         std::fprintf(stderr, "rows and picture disagree:\n%.200s\n---\n%.200s\n", fromRows.c_str(),

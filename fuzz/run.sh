@@ -25,6 +25,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         for d in g b q x; do
             [ -d "$shared/bmpsuite/$d" ] && set -- "$@" "$shared/bmpsuite/$d"
         done
+        [ "$name" = fuzz_bmp ] || set -- "$@" "$here/starters/picture"
         ;;
     fuzz_profile) set -- "$here/starters/profile" ;;
     fuzz_receiver) set -- "$here/starters/receiver" ;;

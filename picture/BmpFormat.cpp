@@ -136,6 +136,18 @@ std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Info& 
     return palette;
 }
 
+std::optional<Head> readHead(std::span<const std::uint8_t> bytes) {
+    Head head;
+    try {
+        head.info = readHeader(bytes);
+        head.palette = readPalette(bytes, head.info);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    head.offset = pixelOffset(head.info, head.palette.size());
+    return head;
+}
+
 std::uint32_t pixelOffset(const Info& h, std::size_t paletteSize) {
     if (h.offsetField != 0)
         return h.offsetField;

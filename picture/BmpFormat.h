@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -115,6 +116,15 @@ std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Info& 
 
 // Where the pixels start: the file's own offset, or right after the table.
 std::uint32_t pixelOffset(const Info& h, std::size_t paletteSize);
+
+// What a file's first bytes say: the headers, the colour table and where the
+// pixels start; nothing where readHeader() or readPalette() would throw.
+struct Head {
+    Info info;
+    std::vector<Color> palette;
+    std::uint32_t offset = 0;
+};
+std::optional<Head> readHead(std::span<const std::uint8_t> bytes);
 
 // Bytes of pixel data an uncompressed picture needs: the last row's padding
 // may be missing, its pixels may not.

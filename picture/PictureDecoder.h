@@ -10,8 +10,8 @@
 
 namespace dm {
 
-// The picture formats this program opens. BMP has a reader of its own; the
-// others go to a PictureDecoder.
+// The picture formats this program opens. BMP and PNG have readers of their
+// own (picture/Bmp.h, picture/Png.h); the others go to a PictureDecoder.
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Tiff, WebP, Pnm, Xbm, Svg };
 
 // The reader of a file: a file starting with "BM" is a BMP; otherwise the
@@ -24,7 +24,7 @@ std::optional<PictureFormat> pictureFormat(std::span<const std::uint8_t> bytes,
 // folder's pictures can be told from its other files without reading them.
 std::optional<PictureFormat> pictureFormatOfName(std::string_view path);
 
-// Decodes the formats other than BMP, with a library of the field behind it.
+// Decodes the formats other than BMP and PNG, with a library of the field behind it.
 class PictureDecoder {
 public:
     // A file the decoder could not read: damaged, cut short, or not of the format.

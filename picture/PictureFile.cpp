@@ -5,6 +5,7 @@
 #include "picture/Bmp.h"
 #include "picture/DeclaredSize.h"
 #include "picture/FileBytes.h"
+#include "picture/Png.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,8 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
             checkPictureSize(size->width, size->height);
         if (*format == PictureFormat::Bmp)
             return readBmp(bytes);
+        if (*format == PictureFormat::Png)
+            return readPng(bytes);
         return decoder.decode(bytes, *format);
     } catch (const PictureTooLarge& tooLarge) {
         throw pictureReadError(path, tooLarge.what());

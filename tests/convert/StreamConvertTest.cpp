@@ -2,7 +2,9 @@
 
 #include "base/Error.h"
 #include "picture/Bmp.h"
+#include "picture/Png.h"
 #include "tests/support/BmpBytes.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SuiteFiles.h"
 
@@ -10,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace dm {
 namespace {
@@ -30,6 +33,18 @@ struct Result {
 
 class StreamConvertTest : public ScratchDirTest {
 protected:
+    static Image readWhole(const std::string& path) {
+        if (path.ends_with(".png")) {
+            const std::string bytes = fileText(path);
+            try {
+                return readPng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            } catch (const PictureDecoder::Unreadable& unreadable) {
+                throw pictureReadError(path, unreadable.reason);
+            }
+        }
+        return readBmpFile(path);
+    }
+
     // Converts `picture` (a file in dir) one way and takes what it left.
     template <class Convert> Result run(const fs::path& picture, Convert&& convert) {
         Result r;
@@ -57,15 +72,15 @@ protected:
     void expectBothWaysAlike(const fs::path& picture, const std::string& name, bool mustStream) {
         for (const Layout layout : {Layout::Vertical, Layout::Horizontal}) {
             const Result read = run(picture, [&](const std::string& path, auto& input, auto& s) {
-                return convertPicture(layout, readBmpFile(path), path, input, s);
+                return convertPicture(layout, readWhole(path), path, input, s);
             });
             bool streamed = false;
             const Result fromRows =
                 run(picture, [&](const std::string& path, auto& input, auto& s) {
-                    auto outcome = convertBmpFile(layout, path, input, s);
+                    auto outcome = convertFileRows(layout, path, input, s);
                     streamed = outcome.has_value();
                     return outcome ? *outcome
-                                   : convertPicture(layout, readBmpFile(path), path, input, s);
+                                   : convertPicture(layout, readWhole(path), path, input, s);
                 });
             const char* layoutName = layout == Layout::Vertical ? "vertical" : "horizontal";
             EXPECT_TRUE(fromRows == read)
@@ -141,7 +156,7 @@ TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
         const fs::path shortFile = dir_ / "short.bmp";
         writeFile(shortFile, c.bytes);
         const Result fromRows = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
-            return convertBmpFile(Layout::Vertical, path, input, s).value_or(ConversionOutcome{});
+            return convertFileRows(Layout::Vertical, path, input, s).value_or(ConversionOutcome{});
         });
         const Result read = run(shortFile, [&](const std::string& path, auto& input, auto& s) {
             return convertPicture(Layout::Vertical, readBmpFile(path), path, input, s);
@@ -150,6 +165,68 @@ TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
         EXPECT_EQ(read.error, kStreamReadError) << c.what;
         EXPECT_EQ(fromRows.listing + fromRows.hexStream, "") << c.what;
         EXPECT_EQ(read.listing + read.hexStream, "") << c.what;
+    }
+}
+
+// Colours of every kind, so that each sample of each colour type counts.
+Image noise(std::int32_t width, std::int32_t height, unsigned seed) {
+    std::minstd_rand random(seed);
+    Image picture(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            picture.setPixel(x, y, static_cast<Color>(random()) & 0xFFFFFF);
+    return picture;
+}
+
+TEST_F(StreamConvertTest, PngRowsGiveThePicturesConversionAndInterlacedOnesAreReadWhole) {
+    using test::PngKind;
+    const fs::path file = dir_ / "p.png";
+    for (const auto& [width, height] : {std::pair{1, 1}, {9, 13}, {37, 30}}) {
+        const Image picture = noise(width, height, static_cast<unsigned>(width));
+        for (const PngKind kind : {PngKind::Rgb, PngKind::Rgba, PngKind::Grey, PngKind::GreyAlpha,
+                                   PngKind::Palette, PngKind::Rgb16, PngKind::Grey1}) {
+            const std::string name = std::to_string(width) + "x" + std::to_string(height) +
+                                     " kind " + std::to_string(static_cast<int>(kind));
+            const std::vector<std::uint8_t> plain = test::pngBytes(picture, {kind, false});
+            const std::vector<std::uint8_t> interlaced = test::pngBytes(picture, {kind, true});
+            EXPECT_TRUE(readPng(plain) == readPng(interlaced)) << name;
+            writeFile(file, std::string(plain.begin(), plain.end()));
+            expectBothWaysAlike(file, name, true);
+            writeFile(file, std::string(interlaced.begin(), interlaced.end()));
+            ConversionState state;
+            FixedConversionInput input;
+            EXPECT_FALSE(convertFileRows(Layout::Vertical, file.string(), input, state)) << name;
+            expectBothWaysAlike(file, name + " interlaced", false);
+        }
+    }
+}
+
+TEST_F(StreamConvertTest, ADamagedPngIsRefusedAlikeAndWritesNothing) {
+    const std::vector<std::uint8_t> png = test::pngBytes(noise(64, 64, 7), {});
+    const std::string bytes(png.begin(), png.end());
+    std::string flipped = bytes;
+    flipped[flipped.size() / 2] ^= 0x40; // inside the picture data: its check sum fails
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside the picture data", bytes.substr(0, bytes.size() / 2)},
+        {"cut in the last bytes of picture data", bytes.substr(0, bytes.size() - 20)},
+        {"a changed byte", flipped},
+    };
+    const fs::path file = dir_ / "bad.png";
+    for (const auto& c : cases) {
+        writeFile(file, c.bytes);
+        const Result fromRows = run(file, [&](const std::string& path, auto& input, auto& s) {
+            return convertFileRows(Layout::Vertical, path, input, s).value_or(ConversionOutcome{});
+        });
+        const Result read = run(file, [&](const std::string& path, auto& input, auto& s) {
+            return convertPicture(Layout::Vertical, readWhole(path), path, input, s);
+        });
+        EXPECT_EQ(fromRows.error.rfind("Cannot read " + file.string() + ": ", 0), 0u)
+            << c.what << ": " << fromRows.error;
+        EXPECT_EQ(fromRows.error, read.error) << c.what;
+        EXPECT_EQ(fromRows.listing + fromRows.hexStream, "") << c.what;
     }
 }
 

@@ -22,7 +22,7 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         // An uncompressed BMP converts straight from its rows unless it is to be prepared.
         std::optional<ConversionOutcome> converted;
         if (!options.prepare && !options.source.needPicture())
-            converted = convertBmpFile(options.layout, path, input, state);
+            converted = convertFileRows(options.layout, path, input, state);
         if (!converted) {
             Image picture = readPictureFile(path, decoder);
             if (options.prepare)

@@ -38,18 +38,22 @@ FILE* silenceLibraries() {
 }
 
 // Whether the picture may be read by the Qt decoders: it is not named as a
-// BMP, or it is but does not start with a BMP's mark.
+// BMP or a PNG, or it is but does not start with that format's mark (the
+// program reads both itself).
 bool mayNeedDecoders(const dm::tool::BatchItem& item) {
     if (!item.problem.empty())
         return false;
-    if (dm::pictureFormatOfName(item.path) != dm::PictureFormat::Bmp)
+    const std::optional<dm::PictureFormat> named = dm::pictureFormatOfName(item.path);
+    if (named != dm::PictureFormat::Bmp && named != dm::PictureFormat::Png)
         return true;
     // Looked at through the shared reader, which opens no FIFO or device: a
     // picture it refuses is reported by the conversion and needs no decoders.
     try {
         dm::InputFile in(item.path);
-        char mark[2] = {};
-        return in.readAt(0, mark, 2) < 2 || mark[0] != 'B' || mark[1] != 'M';
+        std::uint8_t mark[8] = {};
+        const std::size_t got = in.readAt(0, mark, sizeof mark);
+        const std::optional<dm::PictureFormat> format = dm::pictureFormat({mark, got}, item.path);
+        return format != dm::PictureFormat::Bmp && format != dm::PictureFormat::Png;
     } catch (const dm::Error&) {
         return false;
     }

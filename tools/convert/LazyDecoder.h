@@ -8,7 +8,7 @@
 namespace dm::tool {
 
 // The Qt picture decoders, loaded the first time a picture needs them, so
-// that converting BMPs never pays for loading Qt and the libraries behind it
+// that converting BMPs and PNGs never pays for loading Qt and the libraries behind it
 // (most of the time and memory of converting a BMP). They live in a module
 // beside the program; a module that cannot be loaded makes every picture of
 // another format fail with a message saying so.
