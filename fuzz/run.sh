@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every fuzzer of a fuzz build for SECONDS each. The corpus grows in
 # fuzz-corpus/<fuzzer>/ at the top of the checkout; crashes land beside it.
-# The BMP fuzzers start from the shared BMP suite when it is there.
+# The BMP fuzzers start from the BMP suite in tests/data.
 set -eu
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -11,7 +11,7 @@ build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-shared=${DOTMASON_SHARED_DIR:-$root/../shared}
+suite=$root/tests/data/bmpsuite
 found=0
 for fuzzer in "$build"/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
@@ -23,7 +23,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     case $name in
     fuzz_bmp | fuzz_stream)
         for d in g b q x; do
-            [ -d "$shared/bmpsuite/$d" ] && set -- "$@" "$shared/bmpsuite/$d"
+            set -- "$@" "$suite/$d"
         done
         [ "$name" = fuzz_bmp ] || set -- "$@" "$here/starters/picture"
         ;;

@@ -93,7 +93,6 @@ protected:
 };
 
 TEST_F(StreamConvertTest, RowsFromTheFileGiveThePicturesConversion) {
-    DM_NEED_SUITE("g");
     for (const char* folder : {"g", "q"}) {
         for (const auto& file : test::suiteFiles(folder)) {
             const fs::path copy = dir_ / file.filename();

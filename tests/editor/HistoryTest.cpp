@@ -136,6 +136,40 @@ TEST(HistoryTest, ANewStepAfterUndoDropsTheRedoSteps) {
     EXPECT_FALSE(history.canUndo());
 }
 
+TEST(HistoryTest, ANewStepAfterSeveralUndosDropsEveryRedoStep) {
+    // Undo, undo, record, undo to the start, redo all.
+    Image picture = numbered(70, 70);
+    History history;
+    history.reset(picture);
+    std::vector<Image> states{picture};
+    const Rect places[] = {{0, 0, 3, 3}, {65, 65, 70, 70}, {30, 0, 40, 70}};
+    for (const Rect& place : places) {
+        paint(picture, place, kBlack);
+        ASSERT_TRUE(history.record(picture, "Rectangle"));
+        states.push_back(picture);
+    }
+    history.undo(picture);
+    history.undo(picture);
+    ASSERT_EQ(picture, states[1]);
+    paint(picture, {10, 60, 70, 62}, 0x00FF00);
+    ASSERT_TRUE(history.record(picture, "Line"));
+    const Image last = picture;
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.stepCount(), 2u);
+
+    history.undo(picture);
+    EXPECT_EQ(picture, states[1]);
+    history.undo(picture);
+    EXPECT_EQ(picture, states[0]);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(history.redoName(), "Rectangle");
+    history.redo(picture);
+    EXPECT_EQ(history.redoName(), "Line");
+    history.redo(picture);
+    EXPECT_EQ(picture, last);
+    EXPECT_FALSE(history.canRedo());
+}
+
 TEST(HistoryTest, TheStepBoundDropsTheOldestSteps) {
     Image picture(64, 64);
     History history;

@@ -194,17 +194,20 @@ Transfers::FrameBuilder badNumber() {
 }
 
 TEST_F(TransferTest, LcdWriteSendsOneCharacterAtATimeAndPausesAfterEach) {
-    struct Case {
-        std::string chrDelay;
-        std::vector<int> timers; // as started; the waits for a character are 2100
+    // The waits for a character are 2100 ms; each pause follows its character.
+    const auto timers = [](int pause) {
+        std::vector<int> started;
+        for (int i = 0; i < 7; ++i) {
+            started.push_back(2100);
+            if (pause > 0)
+                started.push_back(pause);
+        }
+        return started;
     };
-    std::vector<int> withPauses;
-    for (int i = 0; i < 7; ++i)
-        withPauses.insert(withPauses.end(), {2100, 3});
-    for (const Case& c : {Case{"3", withPauses}, Case{"0", std::vector<int>(7, 2100)}}) {
-        SCOPED_TRACE("delay " + c.chrDelay);
+    for (const int pause : {3, 1, 0}) {
+        SCOPED_TRACE("delay " + std::to_string(pause));
         Rig r;
-        r.view.chrDelay = c.chrDelay;
+        r.view.chrDelay = std::to_string(pause);
         writeHexFile("0A0B\r\nFFFF\r\n");
         r.transfers.writeLcd(frame("@0]"), hexPath);
         EXPECT_TRUE(r.view.busy);
@@ -215,7 +218,8 @@ TEST_F(TransferTest, LcdWriteSendsOneCharacterAtATimeAndPausesAfterEach) {
         EXPECT_EQ(r.port.writes.size(), 7u) << "not one write per character";
         EXPECT_EQ(r.view.outBuff, "7");
         EXPECT_EQ(r.port.calls, (std::vector<std::string>{"close", "queue 7", "open"}));
-        EXPECT_EQ(r.port.timers, c.timers);
+        EXPECT_EQ(r.port.timers, timers(pause));
+        EXPECT_EQ(r.port.now, 7 * pause) << "the fake clock runs only through the pauses";
         EXPECT_EQ(r.view.progressed, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
         EXPECT_TRUE(r.view.messages.empty());
         EXPECT_TRUE(r.view.errors.empty());

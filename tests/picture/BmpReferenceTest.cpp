@@ -63,7 +63,6 @@ std::string differenceFrom(const Image& image, const std::filesystem::path& png)
 }
 
 TEST(BmpSuiteReference, GoodFilesShowTheirReferencePictures) {
-    DM_NEED_SUITE("g");
     const auto refs = referencesByFile();
     for (const auto& file : test::suiteFiles("g")) {
         const std::string name = file.filename().string();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -32,8 +34,23 @@ void expectRoundTrip(const Image& image, const std::string& name) {
     EXPECT_EQ(back.form(), formAfterSaving(image.form())) << name;
 }
 
+TEST(BmpSuite, TheCopyHoldsEveryFileTheSuiteLists) {
+    std::ifstream sums(test::suiteDir() / "checksums");
+    std::map<std::string, std::size_t> listed; // pictures by folder
+    for (std::string line; std::getline(sums, line);) {
+        const std::size_t star = line.find(" *");
+        ASSERT_NE(star, std::string::npos) << line;
+        const std::string name = line.substr(star + 2);
+        ++listed[name.substr(0, name.find('/'))];
+        EXPECT_TRUE(std::filesystem::is_regular_file(test::suiteDir() / name)) << name;
+    }
+    EXPECT_EQ(listed,
+              (std::map<std::string, std::size_t>{{"b", 20}, {"g", 27}, {"q", 43}, {"x", 1}}));
+    for (const auto& [folder, count] : listed)
+        EXPECT_EQ(suiteFiles(folder.c_str()).size(), count) << folder;
+}
+
 TEST(BmpSuite, GoodFilesReadAndGoBackUnchanged) {
-    DM_NEED_SUITE("g");
     for (const auto& file : suiteFiles("g")) {
         const std::string name = file.filename().string();
         try {
@@ -61,7 +78,6 @@ std::optional<std::string> readOrRefuse(const std::filesystem::path& file) {
 }
 
 TEST(BmpSuite, BadFilesAreRefusedOrReadHarmlessly) {
-    DM_NEED_SUITE("b");
     // Those whose fault leaves nothing sensible to show must be refused.
     const std::map<std::string, std::string> refused = {
         {"badbitcount.bmp", kBmpNotValid},
@@ -83,7 +99,6 @@ TEST(BmpSuite, BadFilesAreRefusedOrReadHarmlessly) {
 }
 
 TEST(BmpSuite, QuestionableAndForeignFilesAreReadOrRefused) {
-    DM_NEED_SUITE("q");
     for (const char* folder : {"q", "x"})
         for (const auto& file : suiteFiles(folder))
             readOrRefuse(file);

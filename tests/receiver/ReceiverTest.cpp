@@ -179,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "@04000008007]" + hexBytes(1024),
                   {"data longer than announced: 896 bytes announced, 1024 sent"}},
+        FaultCase{"LongDataEndingInHalfAByte",
+                  {},
+                  "@04000008007]" + hexBytes(896) + "ABC",
+                  {"data longer than announced: 896 bytes announced, 898 sent"}},
         FaultCase{"NotAHexDigit",
                   {},
                   "@04000008008]ABCDG1234",
@@ -268,6 +272,19 @@ TEST(Receiver, LayoutIsVerticalWithoutDelimitersUnlessFixed) {
     EXPECT_THAT(found.lines.frames[0], HasSubstr("; vertical;"));
     EXPECT_THAT(told.lines.frames[0], HasSubstr("; horizontal;"));
     expectShows(told.receiver.lcd(), picture, 0, 0);
+}
+
+TEST(Receiver, LayoutIsHorizontalWhenDelimitersFallInsideTheData) {
+    // 1024 bytes with a buffer of 64: the program puts a delimiter after each
+    // buffer's worth of horizontal data.
+    const Image picture = test::patternPicture(128, 64);
+    test::ProgramMessages messages(picture, Layout::Horizontal);
+    Session run;
+    run.send(messages.lcdWrite());
+    EXPECT_THAT(run.lines.warnings, IsEmpty());
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("; horizontal;"));
+    expectShows(run.receiver.lcd(), picture, 0, 0);
 }
 
 TEST(Receiver, StartAndDelimiterOfSeveralCharacters) {

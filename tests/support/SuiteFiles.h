@@ -12,11 +12,14 @@
 
 namespace dm::test {
 
-// The shared BMP conformance suite: g/ good, b/ bad, q/ questionable, x/ beyond the format.
+// The BMP conformance suite copied into the checkout: g/ good, b/ bad,
+// q/ questionable, x/ beyond the format; html/ the reference renderings.
 inline std::filesystem::path suiteDir() {
-    return std::filesystem::path(DOTMASON_SHARED_DIR) / "bmpsuite";
+    return std::filesystem::path(DOTMASON_SUITE_DIR);
 }
 
+// The pictures of one folder of the suite. A folder that is missing or holds
+// none fails the test that asked, so no test passes for want of its files.
 inline std::vector<std::filesystem::path> suiteFiles(const char* folder) {
     std::vector<std::filesystem::path> files;
     const auto dir = suiteDir() / folder;
@@ -25,6 +28,8 @@ inline std::vector<std::filesystem::path> suiteFiles(const char* folder) {
             if (entry.path().extension() == ".bmp")
                 files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    if (files.empty())
+        ADD_FAILURE() << "the BMP suite has no pictures in " << dir;
     return files;
 }
 
@@ -32,9 +37,5 @@ inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-#define DM_NEED_SUITE(folder)                                                                      \
-    if (::dm::test::suiteFiles(folder).empty())                                                    \
-    GTEST_SKIP() << "the BMP suite is not at " << ::dm::test::suiteDir() << "/" << folder
 
 } // namespace dm::test
