@@ -18,6 +18,10 @@ bool isLayoutOrder(ByteFormat format) {
 
 } // namespace
 
+std::string onesPhrase(OnesRule rule) {
+    return "1 bits are " + std::string(choiceOf(kOnesRules, rule).key) + " pixels";
+}
+
 std::string_view formatKey(ByteFormat format) {
     return choiceOf(kByteFormats, format).key;
 }
@@ -54,7 +58,7 @@ std::int64_t formatByteCount(ByteFormat format, std::int32_t width, std::int32_t
     return std::int64_t{rowByteCount(width)} * height;
 }
 
-std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format) {
+std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format, OnesRule ones) {
     const std::int32_t width = picture.width();
     const std::int32_t height = picture.height();
     std::vector<std::uint8_t> bytes(
@@ -69,11 +73,42 @@ std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format) 
     }
     if (!isLayoutOrder(format))
         reverseBits(bytes.data(), bytes.size());
+    if (ones == OnesRule::Light)
+        flipOnes(bytes.data(), bytes.size(), format, width, height);
     return bytes;
 }
 
+void flipOnes(std::uint8_t* bytes, std::size_t count, ByteFormat format, std::int32_t width,
+              std::int32_t height) {
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
+    // The bits that hold pixels in a byte that reaches past the picture: the
+    // first `used` of the byte, counted from the end that comes first.
+    const bool lowFirst =
+        format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalLsb;
+    const auto keep = [lowFirst](int used) {
+        const unsigned low = (1u << used) - 1u;
+        return static_cast<std::uint8_t>(lowFirst ? low : low << (8 - used));
+    };
+    if (isVertical(format)) {
+        if (height % 8 == 0 || width == 0)
+            return;
+        const std::uint8_t mask = keep(height % 8);
+        const std::size_t last = std::size_t(bandCount(height) - 1) * std::size_t(width);
+        for (std::size_t x = last; x < last + std::size_t(width) && x < count; ++x)
+            bytes[x] &= mask;
+    } else {
+        if (width % 8 == 0)
+            return;
+        const std::uint8_t mask = keep(width % 8);
+        const auto perRow = static_cast<std::size_t>(rowByteCount(width));
+        for (std::size_t end = perRow; end <= count; end += perRow)
+            bytes[end - 1] &= mask;
+    }
+}
+
 Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_t width,
-                       std::int32_t height, ByteFormat format) {
+                       std::int32_t height, ByteFormat format, OnesRule ones) {
     checkPictureSize(width, height);
     const std::int64_t needed = formatByteCount(format, width, height);
     if (count < static_cast<std::uint64_t>(needed))
@@ -85,6 +120,8 @@ Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_
     auto bit = [lowFirst](std::uint8_t byte, std::int32_t i) {
         return ((lowFirst ? byte >> i : byte >> (7 - i)) & 1) != 0;
     };
+    const Color one = ones == OnesRule::Light ? kWhite : kBlack;
+    const Color zero = ones == OnesRule::Light ? kBlack : kWhite;
     Image picture(width, height, Image::Unset{});
     const auto perRow = static_cast<std::size_t>(rowByteCount(width));
     for (std::int32_t y = 0; y < height; ++y) {
@@ -92,11 +129,11 @@ Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_
         if (isVertical(format)) {
             const std::uint8_t* band = bytes + std::size_t(y / 8) * std::size_t(width);
             for (std::int32_t x = 0; x < width; ++x)
-                row[x] = bit(band[x], y % 8) ? kBlack : kWhite;
+                row[x] = bit(band[x], y % 8) ? one : zero;
         } else {
             const std::uint8_t* line = bytes + std::size_t(y) * perRow;
             for (std::int32_t x = 0; x < width; ++x)
-                row[x] = bit(line[x / 8], x % 8) ? kBlack : kWhite;
+                row[x] = bit(line[x / 8], x % 8) ? one : zero;
         }
     }
     return picture;

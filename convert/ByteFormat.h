@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,16 @@ inline constexpr Choice<ByteFormat> kByteFormats[] = {
     {ByteFormat::VerticalPagesMsb, "vpages-msb", "vpages-msb", "Vertical pages, MSB top"},
 };
 
+// Which pixels of the picture become 1 bits: its dark ones (its ink, what an
+// LCD darkens) or its light ones (what an OLED should light to look like it).
+enum class OnesRule { Dark, Light };
+inline constexpr Choice<OnesRule> kOnesRules[] = {
+    {OnesRule::Dark, "dark", "dark", "Dark pixels"},
+    {OnesRule::Light, "light", "light", "Light pixels"},
+};
+// "1 bits are dark pixels": the rule as the first line of a header says it.
+std::string onesPhrase(OnesRule rule);
+
 // The settings key, which is also the command-line word.
 std::string_view formatKey(ByteFormat format);
 std::string_view formatCaption(ByteFormat format);
@@ -44,14 +55,21 @@ ByteFormat formatOfLayout(Layout layout);
 // the last band, the horizontal ones the last byte of each row, with 0 bits.
 std::int64_t formatByteCount(ByteFormat format, std::int32_t width, std::int32_t height);
 
-// Every byte of the picture in the format, in the order a display takes them.
-std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format);
+// Every byte of the picture in the format, in the order a display takes them;
+// the padding bits are 0 whatever the rule.
+std::vector<std::uint8_t> pictureBytes(const Image& picture, ByteFormat format,
+                                       OnesRule ones = OnesRule::Dark);
 
-// The picture that bytes in the format make: set bits black, the rest white;
-// the padding bits play no part. Needs at least formatByteCount() bytes and
-// reads only those; with fewer it throws dm::Error
-// "File has N bytes, a W x H picture needs M".
+// Turns bytes of a width x height picture in the format from one rule to the
+// other: every picture bit flips, the padding bits stay 0.
+void flipOnes(std::uint8_t* bytes, std::size_t count, ByteFormat format, std::int32_t width,
+              std::int32_t height);
+
+// The picture that bytes in the format make: set bits black (white with
+// OnesRule::Light), the rest the other colour; the padding bits play no part. Needs at least
+// formatByteCount() bytes and reads only those; with fewer it throws dm::Error "File has N bytes, a
+// W x H picture needs M".
 Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_t width,
-                       std::int32_t height, ByteFormat format);
+                       std::int32_t height, ByteFormat format, OnesRule ones = OnesRule::Dark);
 
 } // namespace dm

@@ -209,6 +209,9 @@ ArrayHints arrayHints(std::string_view source) {
     for (auto name = std::rbegin(kByteFormats); name != std::rend(kByteFormats); ++name)
         if (!hints.format && firstLine.find(name->caption) != std::string_view::npos)
             hints.format = name->value;
+    for (const auto& name : kOnesRules)
+        if (firstLine.find(onesPhrase(name.value)) != std::string_view::npos)
+            hints.ones = name.value;
     for (std::size_t at = 0; at < source.size();) {
         std::size_t end = source.find('\n', at);
         if (end == std::string_view::npos)

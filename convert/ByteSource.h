@@ -26,12 +26,14 @@ std::vector<std::uint8_t> bytesFromCSource(std::string_view text);
 
 // What C source tells of its picture besides the numbers, to offer when
 // asking for the size: NAME_WIDTH and NAME_HEIGHT defines (an X bitmap's
-// NAME_width and NAME_height), and the format a header of this program names
-// in its first line or that an X bitmap's NAME_bits array implies.
+// NAME_width and NAME_height), and the format and 1-bit rule a header of this
+// program names in its first line, or the format an X bitmap's NAME_bits
+// array implies.
 struct ArrayHints {
     std::int32_t width = 0; // 0: not told
     std::int32_t height = 0;
     std::optional<ByteFormat> format;
+    std::optional<OnesRule> ones; // the 1-bit rule a header of this program names
 };
 ArrayHints arrayHints(std::string_view source);
 

@@ -50,18 +50,6 @@ std::string upper(std::string_view name) {
     return out;
 }
 
-// The file name as one line of a block comment.
-std::string commentSafe(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 32 || c == 127 ? '?' : text[i];
-        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/')
-            out += ' ';
-    }
-    return out;
-}
-
 // "0xHH" for every byte, a comma after each but the last, `perLine` values a
 // line after `indent`.
 void appendByteList(std::string& out, const std::vector<std::uint8_t>& bytes, std::size_t perLine,
@@ -95,28 +83,37 @@ void refuseEmpty(const Image& picture, std::string_view what) {
         throw Error("A picture without pixels cannot be exported as " + std::string(what));
 }
 
-void writeText(const std::string& path, const std::string& text) {
+} // namespace
+
+std::string commentSafe(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 32 || c == 127 ? '?' : text[i];
+        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/')
+            out += ' ';
+    }
+    return out;
+}
+
+void writeTextFile(const std::string& path, const std::string& text) {
     OutputFile file(path);
     file.append(text);
     file.finish();
     file.replaceTarget();
 }
 
-} // namespace
-
-void checkArrayName(std::string_view name) {
-    const std::string quoted = "\"" + std::string(name) + "\"";
+void checkIdentifierChars(std::string_view name, std::string_view what) {
+    const std::string named = "The " + std::string(what) + " name \"" + std::string(name) + "\"";
     if (name.empty())
-        throw Error("The array needs a name");
+        throw Error("The " + std::string(what) + " needs a name");
     if (!std::all_of(name.begin(), name.end(), isIdentifierChar))
-        throw Error("The array name " + quoted + " may hold only letters, digits and \"_\"");
+        throw Error(named + " may hold only letters, digits and \"_\"");
     if (isDigit(name.front()))
-        throw Error("The array name " + quoted + " cannot start with a digit");
-    if (isReserved(name))
-        throw Error("The array name " + quoted + " is a word of C or C++ and cannot name an array");
+        throw Error(named + " cannot start with a digit");
 }
 
-std::string arrayNameFrom(std::string_view baseName) {
+std::string identifierFrom(std::string_view baseName) {
     std::string name;
     for (char c : baseName)
         name += isIdentifierChar(c) ? c : '_';
@@ -124,44 +121,66 @@ std::string arrayNameFrom(std::string_view baseName) {
         return "image";
     if (isDigit(name.front()))
         name = "image_" + name;
+    return name;
+}
+
+void checkArrayName(std::string_view name) {
+    checkIdentifierChars(name, "array");
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (isReserved(name))
+        throw Error("The array name " + quoted + " is a word of C or C++ and cannot name an array");
+}
+
+std::string arrayNameFrom(std::string_view baseName) {
+    std::string name = identifierFrom(baseName);
     if (isReserved(name))
         name += '_';
     return name;
 }
 
-std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayTexts& texts) {
+std::string arrayTitle(std::int32_t width, std::int32_t height, ByteFormat format,
+                       const ArrayTexts& texts, OnesRule ones) {
+    std::string title = texts.pictureName.empty() ? "" : commentSafe(texts.pictureName) + ": ";
+    title += std::to_string(width) + " x " + std::to_string(height) + " pixels, " +
+             std::string(formatCaption(format)) + ", " + onesPhrase(ones);
+    const std::vector<Target> targets = headerTargetsOf(format);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        title += (i == 0 ? "; targets " : ", ") + std::string(targetName(targets[i]).word);
+    return title;
+}
+
+std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
+                        const ArrayStyle& style) {
     checkArrayName(texts.name);
     refuseEmpty(picture, "C source");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format);
+    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, style.ones);
     const std::string macro = upper(texts.name);
-    const std::string w = std::to_string(picture.width());
-    const std::string h = std::to_string(picture.height());
+    const bool progmem = style.declaration == Declaration::Progmem;
     std::string out;
     out.reserve(bytes.size() * 6 + 1024);
-    const std::string named =
-        texts.pictureName.empty() ? "" : commentSafe(texts.pictureName) + ": ";
     out +=
-        "/* " + named + w + " x " + h + " pixels, " + std::string(formatCaption(format)) + " */\n";
+        "/* " + arrayTitle(picture.width(), picture.height(), format, texts, style.ones) + " */\n";
     out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n";
-    out += "#include <stdint.h>\n"
-           "#ifdef __AVR__\n"
-           "#include <avr/pgmspace.h>\n"
-           "#elif !defined(PROGMEM)\n"
-           "#define PROGMEM\n"
-           "#endif\n\n";
-    out += "#define " + macro + "_WIDTH " + w + "\n";
-    out += "#define " + macro + "_HEIGHT " + h + "\n\n";
-    out += "static const uint8_t " + texts.name + "[" + std::to_string(bytes.size()) +
-           "] PROGMEM = {\n";
+    out += "#include <stdint.h>\n";
+    if (progmem)
+        out += "#ifdef __AVR__\n"
+               "#include <avr/pgmspace.h>\n"
+               "#elif !defined(PROGMEM)\n"
+               "#define PROGMEM\n"
+               "#endif\n";
+    out += "\n#define " + macro + "_WIDTH " + std::to_string(picture.width()) + "\n";
+    out += "#define " + macro + "_HEIGHT " + std::to_string(picture.height()) + "\n\n";
+    out += "static const uint8_t " + texts.name + "[" + std::to_string(bytes.size()) + "]" +
+           (progmem ? " PROGMEM" : "") + " = {\n";
     appendByteList(out, bytes, 16, "    ");
     out += "};\n\n#endif\n";
     return out;
 }
 
-std::string xbmText(const Image& picture, const ArrayTexts& texts) {
+std::string xbmText(const Image& picture, const ArrayTexts& texts, OnesRule ones) {
     checkArrayName(texts.name);
     refuseEmpty(picture, "an X bitmap");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, ByteFormat::HorizontalLsb);
+    const std::vector<std::uint8_t> bytes = pictureBytes(picture, ByteFormat::HorizontalLsb, ones);
     std::string out;
     out.reserve(bytes.size() * 6 + 256);
     out += "#define " + texts.name + "_width " + std::to_string(picture.width()) + "\n";
@@ -173,12 +192,23 @@ std::string xbmText(const Image& picture, const ArrayTexts& texts) {
 }
 
 void writeCHeader(const std::string& path, const Image& picture, ByteFormat format,
-                  const ArrayTexts& texts) {
-    writeText(path, cHeaderText(picture, format, texts));
+                  const ArrayTexts& texts, const ArrayStyle& style) {
+    writeTextFile(path, cHeaderText(picture, format, texts, style));
 }
 
-void writeXbm(const std::string& path, const Image& picture, const ArrayTexts& texts) {
-    writeText(path, xbmText(picture, texts));
+void writeXbm(const std::string& path, const Image& picture, const ArrayTexts& texts,
+              OnesRule ones) {
+    writeTextFile(path, xbmText(picture, texts, ones));
+}
+
+void writeRawBytes(const std::string& path, const Image& picture, ByteFormat format,
+                   OnesRule ones) {
+    refuseEmpty(picture, "raw bytes");
+    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, ones);
+    OutputFile file(path);
+    file.append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    file.finish();
+    file.replaceTarget();
 }
 
 } // namespace dm

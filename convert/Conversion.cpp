@@ -180,9 +180,22 @@ std::string outputBaseName(const std::string& documentPath) {
     return dot == std::string::npos || dot < nameStart ? documentPath : documentPath.substr(0, dot);
 }
 
-OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension) {
-    const std::string base = outputBaseName(documentPath);
+std::string outputBaseName(const std::string& documentPath, const std::string& folder) {
+    if (folder.empty())
+        return outputBaseName(documentPath);
+    const std::string name = documentPath.substr(documentPath.rfind('/') + 1);
+    return outputBaseName(folder.back() == '/' ? folder + name : folder + "/" + name);
+}
+
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension,
+                        const std::string& folder) {
+    const std::string base = outputBaseName(documentPath, folder);
     return {base + "." + std::string(listingExtension), base + ".eep"};
+}
+
+std::string conversionSizeText(std::int32_t width, std::int32_t height) {
+    return "SIZE: " + std::to_string(width * height) + " pixels X:=" + std::to_string(width) +
+           " Y:=" + std::to_string(height) + " Bytes:=" + std::to_string(width * height / 8);
 }
 
 ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t height,
@@ -197,7 +210,8 @@ ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t h
     state.convertedPath = documentPath;
     const std::string extension = input.extension();
     checkListingExtension(extension);
-    const auto [listingPath, hexPath] = outputNames(documentPath, latin1ToUtf8(extension));
+    const auto [listingPath, hexPath] =
+        outputNames(documentPath, latin1ToUtf8(extension), input.outputFolder());
     refuseCollidingNames(documentPath, listingPath, hexPath, extension);
 
     OutputFile listing(listingPath);
@@ -245,9 +259,7 @@ ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t h
     state.horizontalLayout = horizontal;
 
     ConversionOutcome outcome;
-    outcome.sizeText = "SIZE: " + std::to_string(width * height) +
-                       " pixels X:=" + std::to_string(width) + " Y:=" + std::to_string(height) +
-                       " Bytes:=" + std::to_string(width * height / 8);
+    outcome.sizeText = conversionSizeText(width, height);
     outcome.unitX = horizontal ? "BYTES" : "BITS";
     outcome.unitY = horizontal ? "BITS" : "BYTES";
     return outcome;

@@ -35,6 +35,9 @@ public:
     virtual bool lineEnds() = 0;           // cbLF: every data line ends with CR LF
     virtual std::string bufferSize() = 0;  // edMCUBuff, horizontal layout only
     virtual std::string delimiter() = 0;   // edTxDelim as typed, horizontal layout only
+    // The folder the listing and the hex stream go to (UTF-8); empty: the
+    // picture's own.
+    virtual std::string outputFolder() { return {}; }
 
     // Memo1: cleared once both output files have been created, then one line
     // per added text (the title line, then one line per data line).
@@ -55,6 +58,7 @@ public:
     std::string buffer = "64";
     std::string chunkDelimiter = "]";
     bool keepMemo = true; // false: the memo lines are dropped
+    std::string folder;   // outputFolder()
     std::vector<std::string> memo;
 
     std::string lineHeader() override { return header; }
@@ -65,6 +69,7 @@ public:
     bool lineEnds() override { return addLineEnds; }
     std::string bufferSize() override { return buffer; }
     std::string delimiter() override { return chunkDelimiter; }
+    std::string outputFolder() override { return folder; }
     void clearMemo() override { memo.clear(); }
     void addMemoLine(std::string_view line) override {
         if (keepMemo)
@@ -83,17 +88,26 @@ struct ConversionOutcome {
 // its length; a file name without a dot is kept whole.
 std::string outputBaseName(const std::string& documentPath);
 
-// The files a conversion of the document writes: the listing (base name, ".",
-// the listing's extension given as UTF-8) and the hex stream (base name + ".eep").
+// outputBaseName() of the document's file name in another folder; with an
+// empty folder the same as outputBaseName(documentPath).
+std::string outputBaseName(const std::string& documentPath, const std::string& folder);
+
 // Throws dm::Error naming the extension when it holds "/", "\\" or a NUL
 // character: the listing would be written in another folder than the picture's.
 void checkListingExtension(std::string_view extension);
 
+// The files a conversion of the document writes: the listing (base name, ".",
+// the listing's extension given as UTF-8) and the hex stream (base name +
+// ".eep"), in `folder` when one is given.
 struct OutputNames {
     std::string listing;
     std::string hexStream;
 };
-OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension);
+OutputNames outputNames(const std::string& documentPath, std::string_view listingExtension,
+                        const std::string& folder = {});
+
+// lbSize after a conversion of a width x height picture.
+std::string conversionSizeText(std::int32_t width, std::int32_t height);
 
 // Converts the picture and writes the listing (base name + "." + extension)
 // and the hex stream file (base name + ".eep"), where the base name is

@@ -13,7 +13,8 @@ TEST(CSource, HeaderLaysOutTheArray) {
     const Image picture = test::kThirteenByTen.picture();
     const std::string text =
         cHeaderText(picture, ByteFormat::VerticalPages, {"Logo_2", "my*/logo.bmp"});
-    EXPECT_EQ(text, "/* my* /logo.bmp: 13 x 10 pixels, Vertical pages */\n"
+    EXPECT_EQ(text, "/* my* /logo.bmp: 13 x 10 pixels, Vertical pages, 1 bits are dark pixels; "
+                    "targets ssd1306, sh1106, ks0108 */\n"
                     "#ifndef LOGO_2_H\n"
                     "#define LOGO_2_H\n"
                     "\n"

@@ -327,7 +327,9 @@ TEST_F(ConvertToolTest, SourceOutputsAreWrittenBesideTheListingAndReadBack) {
     EXPECT_EQ(r.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
     EXPECT_EQ(fileText(dir / "logo.eep"), "FF01\r\n");
     const std::string header = fileText(dir / "logo.h");
-    EXPECT_EQ(header.substr(0, header.find('\n')), "/* logo.bmp: 2 x 8 pixels, Vertical pages */");
+    EXPECT_EQ(header.substr(0, header.find('\n')),
+              "/* logo.bmp: 2 x 8 pixels, Vertical pages, 1 bits are dark pixels; targets ssd1306, "
+              "sh1106, ks0108 */");
     EXPECT_NE(header.find("static const uint8_t logo[2] PROGMEM = {\n    0xFF, 0x01\n};"),
               std::string::npos)
         << header;
@@ -353,10 +355,13 @@ TEST_F(ConvertToolTest, SourceOutputsAreWrittenBesideTheListingAndReadBack) {
 
 TEST_F(ConvertToolTest, TheArrayFormatFollowsTheLayoutUnlessGiven) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--layout", "horizontal", "--c-array", "w", "wide.bmp"}, "Horizontal, MSB first"},
-        {{"--c-array", "w", "wide.bmp"}, "Vertical pages"},
+        {{"--layout", "horizontal", "--c-array", "w", "wide.bmp"},
+         "Horizontal, MSB first, 1 bits are dark pixels; targets adafruit-gfx, t6963c, sed1330, "
+         "st7920"},
+        {{"--c-array", "w", "wide.bmp"},
+         "Vertical pages, 1 bits are dark pixels; targets ssd1306, sh1106, ks0108"},
         {{"--layout", "horizontal", "--c-array", "w", "--c-format", "vpages-msb", "wide.bmp"},
-         "Vertical pages, MSB top"},
+         "Vertical pages, MSB top, 1 bits are dark pixels"},
     };
     for (const auto& [args, caption] : cases) {
         ASSERT_EQ(run(args).exitCode, 0);
@@ -377,7 +382,16 @@ TEST_F(ConvertToolTest, SourceOptionMistakesAreUsageErrorsAndWriteNothing) {
         {{"--c-array", "2x", "logo.bmp"}, "cannot start with a digit"},
         {{"--c-array", "logo", "logo.bmp", "wide.bmp"}, "use --c-array auto"},
         {{"--c-array", "auto", "--c-format", "sideways", "logo.bmp"}, "--c-format is hmsb"},
-        {{"--c-format", "hlsb", "logo.bmp"}, "--c-format goes with --c-array"},
+        {{"--c-format", "hlsb", "logo.bmp"}, "--c-format goes with --target, --c-array"},
+        {{"--target", "ssd1309", "logo.bmp"}, "--target is adafruit-gfx, u8g2, ssd1306"},
+        {{"--ones", "light", "logo.bmp"}, "never the listing"},
+        {{"--ones", "lit", "--xbm", "logo.bmp"}, "--ones is dark or light"},
+        {{"--no-listing", "logo.bmp"}, "--no-listing leaves nothing to write"},
+        {{"--target", "micropython", "--c-array", "None", "logo.bmp"}, "word of Python"},
+        {{"--c-array", "class", "--target", "micropython", "logo.bmp"}, "word of Python"},
+        {{"--target", "micropython", "--c-format", "vpages-msb", "logo.bmp"}, "no mode for"},
+        {{"--target", "raw", "--out-dir", "logo.bmp", "logo.bmp"}, "is a file, not a folder"},
+        {{"--target", "raw", "--out-dir", "logo.bmp/sub", "logo.bmp"}, "cannot be made"},
         {{"--preview", "p.png", "logo.bmp", "wide.bmp"}, "--preview takes one PICTURE"},
         {{"--xbm", "mark.xbm"}, "mark.xbm would write over the picture mark.xbm"},
         {{"--c-array", "auto", "logo.bmp", "logo.png"}, "would both write"},
@@ -399,8 +413,8 @@ TEST_F(ConvertToolTest, SourceOptionMistakesAreUsageErrorsAndWriteNothing) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
-        for (const char* output :
-             {"logo.bas", "logo.h", "mark.bas", "mark.xbm.bas", "p.png", "x.png", "wide.h"})
+        for (const char* output : {"logo.bas", "logo.h", "logo.py", "logo.bin", "mark.bas",
+                                   "mark.xbm.bas", "p.png", "x.png", "wide.h"})
             EXPECT_FALSE(fs::exists(dir / output)) << output;
     }
     EXPECT_EQ(fileText(dir / "mark.xbm"), mark);
@@ -425,6 +439,90 @@ TEST_F(ConvertToolTest, DecodeFaultsNameTheFileAndWriteNothing) {
     EXPECT_EQ(extra.exitCode, 0);
     EXPECT_EQ(extra.err, "three.bin: File has 3 bytes, a 2 x 8 picture needs 2: the last 1 are "
                          "left out\n");
+}
+
+} // namespace
+} // namespace dm
+
+namespace dm {
+namespace {
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST_F(ConvertToolTest, TargetsWriteTheirFileAndExplicitOptionsOverrideThemInAnyOrder) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;     // what the call writes besides the listing
+        std::string contains; // in that file
+    } cases[] = {
+        {{"--target", "ssd1306", "logo.bmp"}, "logo.h", "logo[2] = {\n    0xFF, 0x01\n};"},
+        {{"--target", "adafruit-gfx", "logo.bmp"}, "logo.h", "logo[8] PROGMEM = {\n    0xC0,"},
+        {{"--c-format", "vpages", "--target", "adafruit-gfx", "logo.bmp"},
+         "logo.h",
+         "logo[2] PROGMEM = {\n    0xFF, 0x01\n};"},
+        {{"--target", "adafruit-gfx", "--c-format", "vpages", "logo.bmp"},
+         "logo.h",
+         "logo[2] PROGMEM = {\n    0xFF, 0x01\n};"},
+        {{"--ones", "light", "--target", "ks0108", "--c-array", "pic", "logo.bmp"},
+         "logo.h",
+         "pic[2] = {\n    0x00, 0xFE\n};"},
+        {{"--target", "raw", "logo.bmp"}, "logo.bin", "\xFF\x01"},
+        {{"--bin", "--c-format", "hlsb", "--ones", "light", "logo.bmp"},
+         "logo.bin",
+         std::string("\0\2\2\2\2\2\2\2", 8)},
+        {{"--target", "micropython", "logo.bmp"},
+         "logo.py",
+         "logo = framebuf.FrameBuffer(bytearray(b'\\xFF\\x01'), WIDTH, HEIGHT, "
+         "framebuf.MONO_VLSB)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1] + " " + c.args[2]);
+        const ToolRun r = run(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+        const std::string text = fileText(dir / c.file);
+        EXPECT_NE(text.find(c.contains), std::string::npos) << text;
+        EXPECT_EQ(fileText(dir / "logo.eep"), "FF01\r\n"); // the listing never changes
+        for (const char* written : {"logo.h", "logo.bin", "logo.py", "logo.eep", "logo.bas"})
+            fs::remove(dir / written);
+    }
+    // The header says which targets take the format it was given in.
+    ASSERT_EQ(run({"--target", "u8g2", "--c-format", "hmsb", "logo.bmp"}).exitCode, 0);
+    EXPECT_EQ(firstLine(fileText(dir / "logo.h")),
+              "/* logo.bmp: 2 x 8 pixels, Horizontal, MSB first, 1 bits are dark pixels; targets "
+              "adafruit-gfx, t6963c, sed1330, st7920 */");
+}
+
+TEST_F(ConvertToolTest, NoListingAndOutDirWriteOnlyWhatIsAskedWhereItIsAsked) {
+    const ToolRun only = run({"--target", "sh1106", "--no-listing", "logo.bmp"});
+    ASSERT_EQ(only.exitCode, 0) << only.err;
+    EXPECT_EQ(only.out, "SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+    EXPECT_TRUE(fs::exists(dir / "logo.h"));
+    EXPECT_FALSE(fs::exists(dir / "logo.bas"));
+    EXPECT_FALSE(fs::exists(dir / "logo.eep"));
+
+    const ToolRun moved =
+        run({"--out-dir", "out/lib", "--target", "micropython", "logo.bmp", "wide.bmp"});
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    for (const char* file : {"logo.py", "logo.bas", "logo.eep", "wide.py", "wide.eep"})
+        EXPECT_TRUE(fs::exists(dir / "out/lib" / file)) << file;
+    EXPECT_FALSE(fs::exists(dir / "wide.eep"));
+    // The listing still names the picture it came from.
+    EXPECT_EQ(firstLine(fileText(dir / "out/lib/logo.bas")), ";logo.bmp (2 x 8)\r");
+    ASSERT_EQ(run({"--out-dir", "out", "--xbm", "--preview", "shown.png", "logo.bmp"}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(dir / "out/shown.png"));
+    EXPECT_TRUE(fs::exists(dir / "out/logo.xbm"));
+
+    // Two pictures of one name from two folders meet in the output folder.
+    fs::create_directory(dir / "other");
+    fs::copy_file(dir / "logo.bmp", dir / "other/logo.bmp");
+    const ToolRun clash =
+        run({"--out-dir", "flat", "--target", "raw", "logo.bmp", "other/logo.bmp"});
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_NE(clash.err.find("would both write"), std::string::npos) << clash.err;
+    EXPECT_FALSE(fs::exists(dir / "flat"));
 }
 
 } // namespace

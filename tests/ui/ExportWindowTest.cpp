@@ -63,7 +63,8 @@ TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     const std::string header = readFile(path("logo.h"));
     EXPECT_EQ(header.substr(0, header.find('\n')),
-              "/* logo.bmp: 128 x 64 pixels, Horizontal, LSB first */");
+              "/* logo.bmp: 128 x 64 pixels, Horizontal, LSB first, 1 bits are dark pixels; "
+              "targets u8g2 */");
 
     form->btnClear->click();
     form->ImageModified = false;

@@ -105,9 +105,12 @@ void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptio
         if (!item.problem.empty())
             continue;
         const std::string own = fileKey(item.path);
-        const OutputNames names = outputNames(item.path, extension);
+        const OutputNames names =
+            outputNames(item.path, extension, options.source.outDir.value_or(""));
         const std::vector<std::string> extra = sourceOutputNames(item.path, options);
-        std::vector<const std::string*> outputs{&names.listing, &names.hexStream};
+        std::vector<const std::string*> outputs;
+        if (!options.source.noListing)
+            outputs = {&names.listing, &names.hexStream};
         for (const std::string& name : extra)
             outputs.push_back(&name);
         for (const std::string* output : outputs) {

@@ -16,8 +16,9 @@ const char* const kConvertUsage =
     "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
     "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
     "                        [--buffer TEXT] [--delimiter TEXT]\n"
-    "                        [--c-array NAME|auto] [--c-format hmsb|hlsb|vpages|vpages-msb]\n"
-    "                        [--xbm] [--preview FILE.png]\n"
+    "                        [--target NAME] [--ones dark|light] [--c-array NAME|auto]\n"
+    "                        [--c-format hmsb|hlsb|vpages|vpages-msb] [--xbm] [--bin]\n"
+    "                        [--preview FILE.png] [--no-listing] [--out-dir DIR]\n"
     "                        [--size WxH] [--fit inside|fill|stretch] [--rotate 0|90|180|270]\n"
     "                        [--flip h|v|hv] [--threshold N|auto] [--invert]\n"
     "                        [--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE...\n"
@@ -86,7 +87,7 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             setPrepareOption(preparing(options), arg, "");
             continue;
         }
-        if (arg == "--xbm" || arg == "--decode") {
+        if (sourceOptionIsFlag(arg)) {
             setSourceOption(options.source, arg, "");
             continue;
         }

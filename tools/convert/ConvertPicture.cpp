@@ -18,6 +18,7 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
     PictureOutcome outcome;
     try {
         FixedConversionInput input = options.input;
+        input.folder = options.source.outDir.value_or("");
         ConversionState state;
         // An uncompressed BMP converts straight from its rows unless it is to be prepared.
         std::optional<ConversionOutcome> converted;
@@ -27,7 +28,11 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
             Image picture = readPictureFile(path, decoder);
             if (options.prepare)
                 picture = prepare::prepare(picture, *options.prepare);
-            converted = convertPicture(options.layout, picture, path, input, state);
+            if (options.source.noListing)
+                converted = ConversionOutcome{
+                    conversionSizeText(picture.width(), picture.height()), {}, {}};
+            else
+                converted = convertPicture(options.layout, picture, path, input, state);
             writeSourceOutputs(path, picture, options);
         }
         outcome.out = converted->sizeText + "\n";

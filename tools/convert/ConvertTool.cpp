@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
         if (options) {
             items = dm::tool::listPictures(options->pictures);
             dm::tool::checkSourceOptions(*options, items.size());
-            if (!options->source.decode)
+            if (!options->source.decode) {
                 dm::tool::refuseSharedOutputs(items, *options);
+                dm::tool::makeOutputFolder(options->source);
+            }
         }
     } catch (const dm::tool::UsageError& e) {
         std::fprintf(stderr, "dotmason-convert: %s\n%s", e.problem.c_str(),

@@ -4,21 +4,27 @@
 #include "base/SizeText.h"
 #include "base/Text.h"
 #include "convert/CSource.h"
+#include "convert/PythonModule.h"
 #include "tools/convert/ConvertOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
 namespace dm::tool {
 namespace {
 
-constexpr std::array<std::string_view, 5> kValued = {"--c-array", "--c-format", "--preview",
-                                                     "--bytes-size", "--out"};
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 8> kValued = {"--c-array",    "--c-format", "--preview",
+                                                     "--bytes-size", "--out",      "--target",
+                                                     "--ones",       "--out-dir"};
+constexpr std::array<std::string_view, 4> kFlags = {"--xbm", "--decode", "--bin", "--no-listing"};
 
 } // namespace
 
-bool isSourceOption(std::string_view name) {
-    return name == "--xbm" || name == "--decode" || sourceOptionTakesValue(name);
+bool sourceOptionIsFlag(std::string_view name) {
+    return std::find(kFlags.begin(), kFlags.end(), name) != kFlags.end();
 }
 
 bool sourceOptionTakesValue(std::string_view name) {
@@ -33,14 +39,25 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
         options.xbm = true;
     } else if (name == "--decode") {
         options.decode = true;
+    } else if (name == "--bin") {
+        options.bin = true;
+    } else if (name == "--no-listing") {
+        options.noListing = true;
+    } else if (name == "--target") {
+        options.target = choiceByWord(kTargets, value);
+        if (!options.target)
+            throw UsageError{"--target is " + choiceWords(kTargets) + ", not '" +
+                             std::string(value) + "'"};
+    } else if (name == "--ones") {
+        options.ones = choiceByWord(kOnesRules, value);
+        if (!options.ones)
+            throw UsageError{"--ones is " + choiceWords(kOnesRules) + ", not '" +
+                             std::string(value) + "'"};
+    } else if (name == "--out-dir") {
+        if (value.empty())
+            throw UsageError{"--out-dir needs a folder"};
+        options.outDir = std::string(value);
     } else if (name == "--c-array") {
-        if (value != "auto") {
-            try {
-                checkArrayName(value);
-            } catch (const Error& e) {
-                throw UsageError{std::string("--c-array: ") + e.what()};
-            }
-        }
         options.cArray = std::string(value);
     } else if (name == "--c-format") {
         options.cFormat = formatFromKey(value);
@@ -66,15 +83,26 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
 
 void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount) {
     const SourceOptions& s = options.source;
+    // The name is checked once every option is in: --target decides the language.
+    if (s.cArray && *s.cArray != "auto") {
+        try {
+            if (s.target == Target::MicroPython)
+                checkPythonName(*s.cArray);
+            else
+                checkArrayName(*s.cArray);
+        } catch (const Error& e) {
+            throw UsageError{std::string("--c-array: ") + e.what()};
+        }
+    }
     if (s.decode) {
         if (s.bytesWidth == 0)
             throw UsageError{"--decode needs --bytes-size WIDTHxHEIGHT"};
         if (!s.out)
             throw UsageError{"--decode needs --out PICTURE.png or PICTURE.bmp"};
-        if (s.needPicture() || options.prepare)
+        if (s.needPicture() || s.noListing || s.outDir || options.prepare)
             throw UsageError{"--decode makes a picture from bytes and converts nothing: "
-                             "--c-array, --xbm, --preview and the preparing options do not go "
-                             "with it"};
+                             "--target, --c-array, --xbm, --bin, --preview, --no-listing, "
+                             "--out-dir and the preparing options do not go with it"};
         if (pictureCount != 1)
             throw UsageError{"--decode reads exactly one INPUT"};
         std::error_code error;
@@ -84,8 +112,18 @@ void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount)
     }
     if (s.bytesWidth != 0 || s.out)
         throw UsageError{"--bytes-size and --out go with --decode"};
-    if (s.cFormat && !s.cArray)
-        throw UsageError{"--c-format goes with --c-array or --decode"};
+    const bool arrayOut = s.cArray || s.target || s.bin;
+    if (s.cFormat && !arrayOut)
+        throw UsageError{"--c-format goes with --target, --c-array, --bin or --decode"};
+    if (s.ones && !arrayOut && !s.xbm)
+        throw UsageError{"--ones changes the C header, X bitmap, raw bytes and MicroPython "
+                         "outputs, never the listing: add --target, --c-array, --xbm or --bin"};
+    if (s.noListing && !arrayOut && !s.xbm && !s.preview)
+        throw UsageError{"--no-listing leaves nothing to write: add --target, --c-array, --xbm, "
+                         "--bin or --preview"};
+    if (s.target == Target::MicroPython && !frameBufferMode(arrayFormat(options)))
+        throw UsageError{"--target micropython takes --c-format vpages, hmsb or hlsb: framebuf "
+                         "has no mode for vpages-msb"};
     if (s.preview && pictureCount > 1)
         throw UsageError{"--preview takes one PICTURE, not " + std::to_string(pictureCount)};
     if (s.cArray && *s.cArray != "auto" && pictureCount > 1)
@@ -93,20 +131,58 @@ void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount)
                          " would give every picture's array one name: use --c-array auto"};
 }
 
+void makeOutputFolder(const SourceOptions& options) {
+    if (!options.outDir)
+        return;
+    const std::string& folder = *options.outDir;
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw UsageError{"--out-dir " + folder + " is a file, not a folder"};
+    if (!fs::create_directories(folder, error) && error)
+        throw UsageError{"--out-dir " + folder + " cannot be made: " + error.message()};
+}
+
 ByteFormat arrayFormat(const ConvertOptions& options) {
-    return options.source.cFormat.value_or(formatOfLayout(options.layout));
+    const SourceOptions& s = options.source;
+    if (s.cFormat)
+        return *s.cFormat;
+    if (s.target)
+        return targetName(*s.target).format;
+    return formatOfLayout(options.layout);
+}
+
+OnesRule onesRule(const ConvertOptions& options) {
+    return options.source.ones.value_or(OnesRule::Dark);
+}
+
+std::vector<SourceOutput> sourceOutputs(const std::string& picture, const ConvertOptions& options) {
+    using Kind = SourceOutput::Kind;
+    const SourceOptions& s = options.source;
+    const std::string base = outputBaseName(picture, s.outDir.value_or(""));
+    const std::optional<FileKind> file =
+        s.target ? std::optional(targetName(*s.target).file) : std::nullopt;
+    std::vector<SourceOutput> outputs;
+    if (file == FileKind::CHeader || (s.cArray && !file))
+        outputs.push_back({Kind::CHeader, base + ".h"});
+    if (s.xbm)
+        outputs.push_back({Kind::Xbm, base + ".xbm"});
+    if (file == FileKind::PythonModule)
+        outputs.push_back({Kind::PythonModule, base + ".py"});
+    if (file == FileKind::RawBytes || s.bin)
+        outputs.push_back({Kind::RawBytes, base + ".bin"});
+    if (s.preview) {
+        const bool inFolder = s.outDir && !fs::path(*s.preview).is_absolute();
+        outputs.push_back(
+            {Kind::Preview, inFolder ? (fs::path(*s.outDir) / *s.preview).string() : *s.preview});
+    }
+    return outputs;
 }
 
 std::vector<std::string> sourceOutputNames(const std::string& picture,
                                            const ConvertOptions& options) {
     std::vector<std::string> names;
-    const std::string base = outputBaseName(picture);
-    if (options.source.cArray)
-        names.push_back(base + ".h");
-    if (options.source.xbm)
-        names.push_back(base + ".xbm");
-    if (options.source.preview)
-        names.push_back(*options.source.preview);
+    for (SourceOutput& output : sourceOutputs(picture, options))
+        names.push_back(std::move(output.path));
     return names;
 }
 

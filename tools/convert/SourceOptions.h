@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ByteFormat.h"
+#include "convert/Target.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,13 +23,18 @@ struct SourceOptions {
     bool decode = false;                // --decode
     std::int32_t bytesWidth = 0;        // --bytes-size WxH
     std::int32_t bytesHeight = 0;
-    std::optional<std::string> out; // --out PICTURE.png|.bmp
+    std::optional<std::string> out;    // --out PICTURE.png|.bmp
+    std::optional<Target> target;      // --target NAME
+    std::optional<OnesRule> ones;      // --ones dark|light
+    bool bin = false;                  // --bin
+    bool noListing = false;            // --no-listing
+    std::optional<std::string> outDir; // --out-dir DIR
 
     // Whether a conversion needs the whole picture in memory for these.
-    bool needPicture() const { return cArray || xbm || preview; }
+    bool needPicture() const { return cArray || xbm || preview || target || bin; }
 };
 
-bool isSourceOption(std::string_view name);
+bool sourceOptionIsFlag(std::string_view name);
 bool sourceOptionTakesValue(std::string_view name);
 // Sets what the option says; throws UsageError for a value it does not take.
 void setSourceOption(SourceOptions& options, std::string_view name, std::string_view value);
@@ -36,11 +42,24 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
 // pictures (or byte files) the command line names in all.
 void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount);
 
-// The format of the C array: --c-format, else that of the layout.
-ByteFormat arrayFormat(const ConvertOptions& options);
+// Makes the folder of --out-dir when it is missing; throws UsageError when
+// it is a file or cannot be made.
+void makeOutputFolder(const SourceOptions& options);
 
-// The files these options add for one picture, beside the listing and the
-// hex stream: BASE.h, BASE.xbm, the preview.
+// The format of the C array, the MicroPython module and the raw bytes:
+// --c-format, else that of the target, else that of the layout.
+ByteFormat arrayFormat(const ConvertOptions& options);
+// Which pixels are 1 bits in those outputs: --ones, else dark.
+OnesRule onesRule(const ConvertOptions& options);
+
+// One file these options add for a picture, beside the listing and the hex stream.
+struct SourceOutput {
+    enum class Kind { CHeader, Xbm, PythonModule, RawBytes, Preview };
+    Kind kind;
+    std::string path;
+};
+// BASE.h, BASE.xbm, BASE.py, BASE.bin and the preview, as asked, in --out-dir when given.
+std::vector<SourceOutput> sourceOutputs(const std::string& picture, const ConvertOptions& options);
 std::vector<std::string> sourceOutputNames(const std::string& picture,
                                            const ConvertOptions& options);
 

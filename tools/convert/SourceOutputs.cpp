@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
+#include "convert/PythonModule.h"
 #include "picture/Bmp.h"
 #include "picture/PngWriter.h"
 
@@ -30,21 +31,40 @@ void writePicture(const std::string& path, const Image& picture) {
 
 void writeSourceOutputs(const std::string& path, const Image& picture,
                         const ConvertOptions& options) {
+    using Kind = SourceOutput::Kind;
     const SourceOptions& s = options.source;
-    const std::string base = outputBaseName(path);
-    const std::string own = arrayNameFrom(fs::path(base).filename().string());
-    const std::string named = s.cArray && *s.cArray != "auto" ? *s.cArray : own;
-    const ArrayTexts texts{named, utf8ToLatin1(fs::path(path).filename().string())};
-    if (s.cArray)
-        writeCHeader(base + ".h", picture, arrayFormat(options), texts);
-    if (s.xbm)
-        writeXbm(base + ".xbm", picture, texts);
-    if (s.preview) {
-        // What the display shows: the converted bytes read back, dark pixels black.
-        const ByteFormat format = formatOfLayout(options.layout);
-        const std::vector<std::uint8_t> bytes = pictureBytes(picture, format);
-        writePicture(*s.preview, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
-                                                  picture.height(), format));
+    const std::string baseName = fs::path(outputBaseName(path)).filename().string();
+    const bool given = s.cArray && *s.cArray != "auto";
+    const std::string pictureName = utf8ToLatin1(fs::path(path).filename().string());
+    const ArrayTexts texts{given ? *s.cArray : arrayNameFrom(baseName), pictureName};
+    const ByteFormat format = arrayFormat(options);
+    const OnesRule ones = onesRule(options);
+    const Declaration declaration =
+        s.target ? targetName(*s.target).declaration : Declaration::Progmem;
+    for (const SourceOutput& output : sourceOutputs(path, options)) {
+        switch (output.kind) {
+        case Kind::CHeader:
+            writeCHeader(output.path, picture, format, texts, {ones, declaration});
+            break;
+        case Kind::Xbm:
+            writeXbm(output.path, picture, texts, ones);
+            break;
+        case Kind::PythonModule:
+            writePythonModule(output.path, picture, format,
+                              {given ? *s.cArray : pythonNameFrom(baseName), pictureName}, ones);
+            break;
+        case Kind::RawBytes:
+            writeRawBytes(output.path, picture, format, ones);
+            break;
+        case Kind::Preview: {
+            // What the display shows: the converted bytes read back, dark pixels black.
+            const ByteFormat shown = formatOfLayout(options.layout);
+            const std::vector<std::uint8_t> bytes = pictureBytes(picture, shown);
+            writePicture(output.path, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
+                                                       picture.height(), shown));
+            break;
+        }
+        }
     }
 }
 

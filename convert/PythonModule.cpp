@@ -1,0 +1,91 @@
+#include "convert/PythonModule.h"
+
+#include "base/Error.h"
+#include "base/Hex.h"
+#include "convert/Target.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace dm {
+
+namespace {
+
+// Python's keywords (soft ones too: `match = ...` works, but reads badly) and
+// the module's own words.
+constexpr std::string_view kReserved[] = {
+    "False", "None", "True", "and", "as", "assert", "async", "await", "break", "case", "class",
+    "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global", "if",
+    "import", "in", "is", "lambda", "match", "nonlocal", "not", "or", "pass", "raise", "return",
+    "try", "type", "while", "with", "yield", "_",
+    // the module's own words
+    "framebuf", "WIDTH", "HEIGHT"};
+
+bool isReserved(std::string_view name) {
+    return std::find(std::begin(kReserved), std::end(kReserved), name) != std::end(kReserved);
+}
+
+// The bytes as the inside of a bytes literal in single quotes: printable
+// ASCII as it is, every other byte, the quote and the backslash as \xHH.
+void appendBytesLiteral(std::string& out, const std::vector<std::uint8_t>& bytes) {
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size() * 4);
+    char* p = out.data() + at;
+    for (const std::uint8_t byte : bytes) {
+        if (byte >= 0x20 && byte < 0x7f && byte != '\'' && byte != '\\') {
+            *p++ = static_cast<char>(byte);
+        } else {
+            *p++ = '\\';
+            *p++ = 'x';
+            std::memcpy(p, kHexPairs.of(byte), 2);
+            p += 2;
+        }
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+} // namespace
+
+void checkPythonName(std::string_view name) {
+    checkIdentifierChars(name, "variable");
+    if (isReserved(name))
+        throw Error("The variable name \"" + std::string(name) +
+                    "\" is a word of Python or of the module and cannot name the frame buffer");
+}
+
+std::string pythonNameFrom(std::string_view baseName) {
+    std::string name = identifierFrom(baseName);
+    if (isReserved(name))
+        name += '_';
+    return name;
+}
+
+std::string pythonModuleText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
+                             OnesRule ones) {
+    checkPythonName(texts.name);
+    const std::optional<std::string_view> mode = frameBufferMode(format);
+    if (!mode)
+        throw Error("MicroPython's framebuf has no mode for " + std::string(formatKey(format)) +
+                    ": use vpages, hmsb or hlsb");
+    if (picture.width() == 0 || picture.height() == 0)
+        throw Error("A picture without pixels cannot be exported as a MicroPython module");
+    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, ones);
+    std::string out;
+    out.reserve(bytes.size() * 4 + 512);
+    out += "# " + arrayTitle(picture.width(), picture.height(), format, texts, ones) + "\n";
+    out += "import framebuf\n\n";
+    out += "WIDTH = " + std::to_string(picture.width()) + "\n";
+    out += "HEIGHT = " + std::to_string(picture.height()) + "\n";
+    out += texts.name + " = framebuf.FrameBuffer(bytearray(b'";
+    appendBytesLiteral(out, bytes);
+    out += "'), WIDTH, HEIGHT, framebuf." + std::string(*mode) + ")\n";
+    return out;
+}
+
+void writePythonModule(const std::string& path, const Image& picture, ByteFormat format,
+                       const ArrayTexts& texts, OnesRule ones) {
+    writeTextFile(path, pythonModuleText(picture, format, texts, ones));
+}
+
+} // namespace dm
