@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,12 +58,43 @@ int reserve(int fd, off_t offset, std::size_t length, off_t oldSize) {
     return error;
 }
 
+// The process's file creation mask, read without changing it where the
+// system tells it (setting it to read it races with other threads creating
+// files).
+mode_t creationMask() {
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, text, sizeof text - 1);
+    if (fd >= 0)
+        ::close(fd);
+    if (n > 0) {
+        text[n] = '\0';
+        if (const char* line = std::strstr(text, "\nUmask:"))
+            return static_cast<mode_t>(std::strtoul(line + 8, nullptr, 8) & 0777);
+    }
+    const mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+}
+
+// Flushes the folder's entries to the disk, so a rename in it survives a power cut.
+int syncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
-OutputFile::OutputFile(std::string target) : OutputFile(std::move(target), kCannotWrite) {}
+OutputFile::OutputFile(std::string target, Durability durability)
+    : OutputFile(std::move(target), kCannotWrite, durability) {}
 
-OutputFile::OutputFile(std::string target, std::string_view writeFailure)
-    : target_(std::move(target)), writeFailure_(writeFailure) {
+OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durability durability)
+    : target_(std::move(target)), writeFailure_(writeFailure), durability_(durability) {
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists)
@@ -83,7 +115,9 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure)
     }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryNameBeside(place_);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private while it is written, whatever mode the file will have.
+        fd_ =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             break;
         const int error = errno;
@@ -95,8 +129,7 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure)
         if (error != EEXIST || attempt == 100)
             fail(kCannotCreate, error);
     }
-    if (exists)
-        mode_ = existing.st_mode & 07777;
+    mode_ = exists ? existing.st_mode & 07777 : 0666 & ~creationMask();
     removeStaleTemporaries(folderOf(place_));
     buffer_.reserve(kBlockSize);
 }
@@ -136,8 +169,10 @@ void OutputFile::finish() {
     }
     flush();
     // After the writes, which clear the set-group-ID bit unless root writes.
-    if (mode_ && ::fchmod(fd_, *mode_) != 0)
+    if (::fchmod(fd_, mode_) != 0)
         fail(kCannotCreate, errno);
+    if (durability_ == Durability::Kept && ::fsync(fd_) != 0)
+        fail(writeFailure_, errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -169,6 +204,8 @@ void OutputFile::replaceTarget() {
         int error = writeAll(fd_, buffer_.data(), buffer_.size(), 0);
         if (error == 0 && ::ftruncate(fd_, static_cast<off_t>(buffer_.size())) != 0)
             error = errno;
+        if (error == 0 && durability_ == Durability::Kept && ::fsync(fd_) != 0)
+            error = errno;
         inPlace_ = false;
         const int fd = fd_;
         fd_ = -1;
@@ -181,14 +218,18 @@ void OutputFile::replaceTarget() {
     if (::rename(temporary_.c_str(), place_.c_str()) != 0)
         fail(kCannotCreate, errno);
     temporary_.clear();
+    if (durability_ == Durability::Kept)
+        if (const int error = syncFolder(folderOf(place_)))
+            fail(writeFailure_, error);
 }
 
 void OutputFile::fail(std::string_view what, int error) const {
     throw fileError(what, target_, error);
 }
 
-void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    OutputFile out(path, kCannotCreate);
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+               Durability durability) {
+    OutputFile out(path, kCannotCreate, durability);
     out.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     out.finish();
     out.replaceTarget();
@@ -211,6 +252,8 @@ void appendToFile(const std::string& path, std::string_view text) {
         error = reserve(fd, info.st_size, text.size(), info.st_size);
     if (error == 0)
         error = writeAll(fd, text.data(), text.size(), info.st_size);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)

@@ -53,7 +53,7 @@ void EepromLogBook::save() const {
     if (fileKept_)
         throw fileError("Cannot save file", path_,
                         "It could not be read at start, so it is kept as it is");
-    OutputFile out(path_);
+    OutputFile out(path_, Durability::Kept);
     out.append(eepromLogFileText(lines_.lines()));
     out.finish();
     out.replaceTarget();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "base/OutputFile.h"
 #include "picture/Image.h"
 
 #include <cstdint>
@@ -31,8 +32,10 @@ std::vector<std::uint8_t> writeBmp(const Image& image);
 
 // The same on files. Failures throw dm::Error with "Cannot open file ..." or
 // "Cannot create file ..." naming the file and the system's reason. A failed
-// write leaves an existing file as it was.
+// write leaves an existing file as it was; a saved picture (Kept) is on the
+// disk when the write returns.
 Image readBmpFile(const std::string& path);
-void writeBmpFile(const Image& image, const std::string& path);
+void writeBmpFile(const Image& image, const std::string& path,
+                  Durability durability = Durability::Kept);
 
 } // namespace dm

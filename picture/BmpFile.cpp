@@ -10,8 +10,8 @@ Image readBmpFile(const std::string& path) {
     return readBmp({bytes.data(), bytes.size()});
 }
 
-void writeBmpFile(const Image& image, const std::string& path) {
-    writeFile(path, writeBmp(image));
+void writeBmpFile(const Image& image, const std::string& path, Durability durability) {
+    writeFile(path, writeBmp(image), durability);
 }
 
 } // namespace dm

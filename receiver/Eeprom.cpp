@@ -1,6 +1,8 @@
 #include "receiver/Eeprom.h"
 
 #include "base/Error.h"
+#include "base/FileKind.h"
+#include "base/OutputFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,17 +36,32 @@ std::pair<std::size_t, std::size_t> inside(std::int64_t address, std::int64_t co
 Eeprom::Eeprom(std::size_t size) : bytes_(size, erased) {}
 
 Eeprom::Eeprom(std::size_t size, const std::string& path) : bytes_(size, erased), path_(path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            fail(path, "cannot open", errno);
+        try {
+            writeFile(path, bytes_, Durability::Kept);
+        } catch (const Error& e) {
+            throw Error("EEPROM file " + path + ": " + e.what());
+        }
+    } else if (auto error = fileKindError("Cannot open file", path, info.st_mode)) {
+        throw *error;
+    }
+    fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         fail(path, "cannot open", errno);
     try {
-        struct stat info {};
         if (::fstat(fd_, &info) != 0)
             fail(path, "cannot read its size", errno);
+        if (auto error = fileKindError("Cannot open file", path, info.st_mode))
+            throw *error;
         const auto stored = static_cast<std::size_t>(info.st_size);
-        if (stored > size)
-            throw Error("EEPROM file " + path + " holds " + std::to_string(stored) +
-                        " bytes, more than the " + std::to_string(size) +
+        // A file of another size is another EEPROM's: padding or cutting it
+        // would pass off its contents as this one's.
+        if (stored != size)
+            throw Error("EEPROM file " + path + " holds " + std::to_string(stored) + " bytes, " +
+                        (stored > size ? "more" : "fewer") + " than the " + std::to_string(size) +
                         " of the EEPROM (give --eeprom " + std::to_string(stored) + ")");
         std::size_t done = 0;
         while (done < stored) {
@@ -58,9 +75,6 @@ Eeprom::Eeprom(std::size_t size, const std::string& path) : bytes_(size, erased)
                 break;
             done += static_cast<std::size_t>(n);
         }
-        if (stored < size)
-            write(static_cast<std::int64_t>(stored),
-                  std::span(bytes_).subspan(stored)); // extends the file with erased bytes
     } catch (...) {
         ::close(fd_);
         throw;
@@ -88,6 +102,9 @@ std::size_t Eeprom::write(std::int64_t address, std::span<const std::uint8_t> da
             fail(path_, "cannot write", errno);
         done += static_cast<std::size_t>(n);
     }
+    // What the controller stored survives a power cut, as an EEPROM's would.
+    if (fd_ >= 0 && ::fdatasync(fd_) != 0)
+        fail(path_, "cannot write", errno);
     return count;
 }
 

@@ -13,9 +13,10 @@ class Eeprom {
 public:
     // Memory only.
     explicit Eeprom(std::size_t size);
-    // Kept in the file, which is created (erased) when missing and extended
-    // with erased bytes when shorter. A file longer than the EEPROM, or one
-    // that cannot be read or written, throws dm::Error naming it.
+    // Kept in the file, which is created (erased) when missing. A file of
+    // another size than the EEPROM's, one that is no regular file, or one that
+    // cannot be read or written, throws dm::Error naming it. Every write is on
+    // the disk when write() returns.
     Eeprom(std::size_t size, const std::string& path);
     ~Eeprom();
     Eeprom(const Eeprom&) = delete;

@@ -164,7 +164,7 @@ void ProfileFile::writeStrings(std::string_view section, std::span<const Profile
     ProfileText profile = read();
     for (const auto& entry : entries)
         profile.writeString(section, entry.key, entry.value);
-    OutputFile out(path_);
+    OutputFile out(path_, Durability::Kept);
     profile.writeTo([&](std::string_view piece) { out.append(piece); });
     out.finish();
     out.replaceTarget();

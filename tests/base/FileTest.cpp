@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +72,43 @@ TEST_F(FileTest, ReplacingAFileKeepsItsPermissionBits) {
         EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
     }
     EXPECT_EQ(names(), std::set<std::string>{"logo.bas"});
+}
+
+TEST_F(FileTest, TemporariesAreOwnersOnlyUntilTheyTakeTheirFinalMode) {
+    const mode_t mask = ::umask(027);
+    struct Case {
+        const char* name;
+        std::optional<mode_t> old; // nothing: a new file
+        mode_t final;
+        Durability durability;
+    } cases[] = {
+        {"private.ini", 0600, 0600, Durability::Kept},
+        {"shared.bas", 0644, 0644, Durability::Replaceable},
+        {"new.eep", std::nullopt, 0640, Durability::Replaceable},
+        {"new.ini", std::nullopt, 0640, Durability::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(c.name);
+        if (c.old) {
+            writeText(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), *c.old), 0);
+        }
+        OutputFile out(target, c.durability);
+        out.append("new");
+        std::set<std::string> temporaries;
+        for (const std::string& name : names())
+            if (temporaryWriter(name)) {
+                temporaries.insert(name);
+                EXPECT_EQ(modeOf(dir_ / name), 0600u) << std::oct << modeOf(dir_ / name);
+            }
+        EXPECT_EQ(temporaries.size(), 1u);
+        out.finish();
+        out.replaceTarget();
+        EXPECT_EQ(fileText(target), "new");
+        EXPECT_EQ(modeOf(target), c.final) << std::oct << modeOf(target);
+    }
+    ::umask(mask);
 }
 
 TEST_F(FileTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dm {
@@ -326,6 +327,17 @@ TEST(Receiver, EepromFileIsCreatedErasedAndKeepsItsBytesAcrossRestarts) {
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr(file.string() + " holds 64 bytes, more than the 32"));
     }
+    setup.eepromSize = 128;
+    try {
+        Session tooLarge(setup, file.string());
+        ADD_FAILURE() << "a file smaller than the EEPROM was taken";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + " holds 64 bytes, fewer than the 128"));
+    }
+    EXPECT_EQ(fs::file_size(file), 64u);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW(Session(setup, file.string()), Error);
     fs::remove(file);
 }
 

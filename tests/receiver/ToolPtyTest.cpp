@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace dm {
 namespace {
@@ -38,6 +39,12 @@ void expectPngShows(const fs::path& png, const Image& picture) {
 TEST(ToolPty, PrintsEachFrameWritesThePngAndSumsUpOnSigterm) {
     const fs::path png =
         fs::temp_directory_path() / ("dm-lcd-" + std::to_string(::getpid()) + ".png");
+    // Names beside the picture are no business of its writer: a link there
+    // stays pointing at what it points at, untouched.
+    const fs::path victim = png.string() + ".victim";
+    const fs::path partial = png.string() + ".partial";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, partial);
     test::LcdProcess lcd(DOTMASON_LCD, {"--no-window", "--png", png.string()});
     const std::string path = listeningPath(lcd);
     ASSERT_THAT(path, StartsWith("/dev/pts/"));
@@ -70,7 +77,13 @@ TEST(ToolPty, PrintsEachFrameWritesThePngAndSumsUpOnSigterm) {
     EXPECT_EQ(lcd.stop(SIGTERM), 0) << lcd.output();
     EXPECT_THAT(lcd.output(), HasSubstr("\nSummary: 3 frames (LCD write 3, EEPROM write 0, "
                                         "EEPROM to LCD 0), 8812 characters, 2 warnings\n"));
+    EXPECT_TRUE(fs::is_symlink(partial));
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "keep");
     fs::remove(png);
+    fs::remove(partial);
+    fs::remove(victim);
 }
 
 TEST(ToolPty, StrictFailsAfterAWarningAndQuietPrintsOnlyWarnings) {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorSpace>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,9 +230,21 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
     dialogs.saveNames.push_back(QString::fromStdString(path("panel")));
     preview.btnSaveImage->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    // The PNG writer marks its pixels as sRGB, which the window shows.
+    QImage shown = preview.shownImage();
+    shown.setColorSpace(QColorSpace::SRgb);
     EXPECT_EQ(
         QImage(QString::fromStdString(path("panel.png"))).convertToFormat(QImage::Format_RGB32),
-        preview.shownImage());
+        shown);
+    // Saved through the one writer of every file: a pipe is refused, not replaced.
+    ASSERT_EQ(::mkfifo(path("pipe.png").c_str(), 0600), 0);
+    dialogs.saveNames.push_back(QString::fromStdString(path("pipe.png")));
+    dialogs.yesNo.push_back(true); // replace it
+    preview.btnSaveImage->click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors.front().toStdString(),
+              "Cannot create file \"" + path("pipe.png") + "\". It is not a file.");
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.png")));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void writePicture(const std::string& path, const Image& picture) {
     if (isPng(path))
         writePngFile(picture, path);
     else
-        writeBmpFile(picture, path);
+        writeBmpFile(picture, path, Durability::Replaceable);
 }
 
 } // namespace

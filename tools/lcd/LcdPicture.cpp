@@ -1,12 +1,7 @@
 #include "tools/lcd/LcdPicture.h"
 
-#include "base/Error.h"
 #include "convert/LcdPreview.h"
 #include "receiver/Lcd.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace dm {
 
@@ -36,19 +31,6 @@ Image lcdPicture(const Lcd& lcd) {
 
 QImage lcdImage(const Image& pixels, const LcdLook& look, int zoom) {
     return qtImageOf(lcdPreview(pixels, look, zoom, false));
-}
-
-void saveLcdPng(const Image& pixels, const std::string& path) {
-    const std::string partial = path + ".partial";
-    if (!qtImageOf(pixels).save(QString::fromStdString(partial), "PNG")) {
-        std::remove(partial.c_str());
-        throw Error("cannot write " + path);
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(partial.c_str());
-        throw Error("cannot write " + path + ": " + std::strerror(error));
-    }
 }
 
 } // namespace dm

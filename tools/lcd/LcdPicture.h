@@ -17,9 +17,4 @@ Image lcdPicture(const Lcd& lcd);
 // The display as a panel in a look shows it, each pixel a zoom x zoom square.
 QImage lcdImage(const Image& pixels, const LcdLook& look, int zoom);
 
-// Writes the display's pixels as a PNG, one pixel per pixel, beside the file
-// first and then in its place, so a viewer never reads half a picture.
-// Throws dm::Error naming the file.
-void saveLcdPng(const Image& pixels, const std::string& path);
-
 } // namespace dm

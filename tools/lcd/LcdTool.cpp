@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "base/Version.h"
+#include "picture/PngWriter.h"
 #include "receiver/LineLoop.h"
 #include "receiver/Receiver.h"
 #include "receiver/SerialLine.h"
@@ -80,7 +81,7 @@ public:
         const Image pixels = lcdPicture(receiver_->lcd());
         if (!options_.png.empty()) {
             try {
-                saveLcdPng(pixels, options_.png);
+                writePngFile(pixels, options_.png);
             } catch (const Error& e) {
                 ++ownWarnings_;
                 line(Kind::Warning, e.what());
@@ -123,7 +124,7 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
     Receiver receiver(options.setup, options.eepromFile, report);
     report.attach(receiver);
     if (!options.png.empty())
-        saveLcdPng(lcdPicture(receiver.lcd()), options.png); // a bad path shows at once
+        writePngFile(lcdPicture(receiver.lcd()), options.png); // a bad path shows at once
     SerialLine line = options.device.empty()
                           ? SerialLine::openPseudoTerminal()
                           : SerialLine::openDevice(options.device, options.pacing.baud);

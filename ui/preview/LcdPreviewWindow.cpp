@@ -1,6 +1,7 @@
 #include "ui/preview/LcdPreviewWindow.h"
 
 #include "convert/LcdPreview.h"
+#include "picture/PngWriter.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
 #include "ui/common/QtImage.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -138,8 +138,5 @@ void LcdPreviewWindow::btnSaveImageClick() {
     if (!askFileToWrite(dialogs_, this, QStringLiteral("Save Image"),
                         QStringLiteral("PNG images (*.png)"), QStringLiteral(".png"), saveName_))
         return;
-    QSaveFile file(saveName_);
-    if (!file.open(QIODevice::WriteOnly) || !shown_.save(&file, "PNG") || !file.commit())
-        throw dm::Error("Cannot create file \"" + toPath(saveName_) + "\". " +
-                        file.errorString().toStdString());
+    dm::writePngFile(qtimage::fromQImage(shown_), toPath(saveName_));
 }
