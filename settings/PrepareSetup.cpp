@@ -2,6 +2,7 @@
 
 #include "base/IntText.h"
 #include "base/SizeText.h"
+#include "base/Text.h"
 #include "prepare/PrepareChoices.h"
 #include "settings/Profile.h"
 
@@ -32,12 +33,12 @@ std::optional<PrepareSetup> readPrepareSetup(const ProfileText& profile) {
     if (const auto custom = sizeFromText(read("CustomSize"), kMaxPrepareSide))
         setup.customWidth = custom->width, setup.customHeight = custom->height;
     const std::string size = read("Size");
-    if (size == "custom") {
+    if (equalIgnoringCase(size, "custom")) {
         setup.customSize = true;
         o.width = setup.customWidth, o.height = setup.customHeight;
     } else if (const auto listed = sizeFromText(size, kMaxPrepareSide)) {
         o.width = listed->width, o.height = listed->height;
-    } else if (size == "keep") {
+    } else if (equalIgnoringCase(size, "Keep")) {
         o.width = 0, o.height = 0;
     }
     o.fit = choiceByKey(prepare::kFits, read("Fit")).value_or(o.fit);
@@ -59,7 +60,7 @@ std::optional<PrepareSetup> readPrepareSetup(const ProfileText& profile) {
 void writePrepareSetup(ProfileFile& file, const PrepareSetup& setup) {
     const prepare::Options& o = setup.options;
     const std::string size = setup.customSize ? "custom"
-                             : o.width == 0   ? "keep"
+                             : o.width == 0   ? "Keep"
                                               : sizeText(o.width, o.height);
     const std::string customSize = sizeText(setup.customWidth, setup.customHeight);
     const std::string threshold = std::to_string(o.threshold);

@@ -2,11 +2,16 @@
 // every way of changing a check state, access keys, focus, accessible names.
 
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
+#include "ui/export/ExportDialogs.h"
 #include "ui/link/PortSetupDialog.h"
 #include "ui/link/ViewLog.h"
+#include "ui/prepare/PrepareDialog.h"
+#include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -17,8 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -179,6 +186,21 @@ TEST_F(AccessKeyTest, AltBSavesThePicture) {
     EXPECT_FALSE(form->AboutBox->isVisible());
 }
 
+TEST_F(AccessKeyTest, AltEOpensTheEditMenuEveryTime) {
+    EXPECT_EQ(form->btnComSetup->text(), "Setup");
+    EXPECT_TRUE(form->btnComSetup->shortcut().isEmpty());
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->mmiEdit->isVisible(); }))
+            << "press " << press;
+        EXPECT_FALSE(form->btnComSetup->hasFocus()) << "press " << press;
+        form->mmiEdit->close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->mmiEdit->isVisible(); }));
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(AccessKeyTest, AltLWritesTheLcdWhileItCanAndShowsTheLogOtherwise) {
     altKey(Qt::Key_L);
     EXPECT_TRUE(form->EepromLog->isVisible());
@@ -282,15 +304,28 @@ TEST_F(KeyboardTest, AClickLeavesTheFocusWhereItWas) {
     QGuiApplication::restoreOverrideCursor();
 }
 
-TEST_F(WindowTest, PortSetupListsAreNamedByTheirLabels) {
+TEST_F(WindowTest, DropDownsAreNamedByTheirLabels) {
     PortSetupDialog setup(dm::LineSettings{}, form.get());
+    PrepareDialog prepare(form->Image1->image(), dm::PrepareSetup{}, form.get());
+    ImportBytesDialog import(form.get());
+    ArrayDialog source(ArrayDialog::Kind::CSource, form.get());
     const struct {
         QComboBox* list;
         QString name;
     } lists[] = {
-        {setup.cbPort, "Port"},          {setup.cbBaudRate, "Baud rate"},
-        {setup.cbDataBits, "Data bits"}, {setup.cbStopBits, "Stop bits"},
-        {setup.cbParity, "Parity"},      {setup.cbFlowControl, "Flow control"},
+        {setup.cbPort, "Port"},
+        {setup.cbBaudRate, "Baud rate"},
+        {setup.cbDataBits, "Data bits"},
+        {setup.cbStopBits, "Stop bits"},
+        {setup.cbParity, "Parity"},
+        {setup.cbFlowControl, "Flow control"},
+        {prepare.cbSize, "Size"},
+        {prepare.cbFit, "Fit"},
+        {prepare.cbRotate, "Rotate clockwise"},
+        {prepare.cbDither, "Dithering"},
+        {form->LcdPreview->cbLook, "Look"},
+        {import.cbFormat, "Format"},
+        {source.cbFormat, "Format"},
     };
     for (const auto& l : lists) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(l.list);
@@ -300,6 +335,24 @@ TEST_F(WindowTest, PortSetupListsAreNamedByTheirLabels) {
             << l.name.toStdString();
         EXPECT_EQ(accessible->role(), QAccessible::ComboBox) << l.name.toStdString();
     }
+}
+
+TEST_F(WindowTest, PrepareTabStopsAllHaveNames) {
+    PrepareDialog prepare(form->Image1->image(), dm::PrepareSetup{}, form.get());
+    QStringList names;
+    for (QWidget* widget : prepare.findChildren<QWidget*>())
+        // A spin box's edit is part of the spin box, which has the name.
+        if ((widget->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            const QString name = accessible->text(QAccessible::Name);
+            EXPECT_FALSE(name.isEmpty())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+            names << name;
+        }
+    EXPECT_TRUE(names.contains("Preview at 1:1")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Preview at 2x")) << names.join(", ").toStdString();
 }
 
 } // namespace

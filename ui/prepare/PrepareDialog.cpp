@@ -2,6 +2,7 @@
 
 #include "prepare/PrepareChoices.h"
 #include "ui/common/ChoiceBox.h"
+#include "ui/common/NamedComboBox.h"
 #include "ui/common/QtImage.h"
 #include "ui/prepare/PreviewView.h"
 
@@ -35,8 +36,11 @@ constexpr std::array<QSize, 11> kDisplays{{{128, 64},
 constexpr int kCustomIndex = static_cast<int>(kDisplays.size());
 constexpr int kKeepIndex = kCustomIndex + 1;
 
-QScrollArea* previewArea(PreviewView* view, QSize size, QWidget* parent) {
+// The pane scrolls by the keyboard too, so it stays a Tab stop with a name.
+QScrollArea* previewArea(PreviewView* view, QSize size, const QString& name, QWidget* parent) {
     auto* area = new QScrollArea(parent);
+    area->setAccessibleName(name);
+    view->setAccessibleName(name);
     area->setWidget(view);
     area->setAlignment(Qt::AlignCenter);
     area->setBackgroundRole(QPalette::Dark);
@@ -67,7 +71,7 @@ void PrepareDialog::createControls() {
     };
     auto* form = new QFormLayout;
 
-    cbSize = new QComboBox(this);
+    cbSize = new NamedComboBox(this);
     named(cbSize, "cbSize", QStringLiteral("Size"));
     for (const QSize& size : kDisplays)
         cbSize->addItem(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
@@ -89,12 +93,12 @@ void PrepareDialog::createControls() {
     custom->addWidget(edHeight);
     form->addRow(QStringLiteral("Custom:"), custom);
 
-    cbFit = new QComboBox(this);
+    cbFit = new NamedComboBox(this);
     named(cbFit, "cbFit", QStringLiteral("Fit"));
     choicebox::fill(cbFit, dm::prepare::kFits);
     form->addRow(QStringLiteral("&Fit:"), cbFit);
 
-    cbRotate = new QComboBox(this);
+    cbRotate = new NamedComboBox(this);
     named(cbRotate, "cbRotate", QStringLiteral("Rotate clockwise"));
     choicebox::fill(cbRotate, dm::prepare::kRotations);
     form->addRow(QStringLiteral("&Rotate clockwise:"), cbRotate);
@@ -124,7 +128,7 @@ void PrepareDialog::createControls() {
     thresholdLabel->setBuddy(tbThreshold);
     form->addRow(thresholdLabel, threshold);
 
-    cbDither = new QComboBox(this);
+    cbDither = new NamedComboBox(this);
     named(cbDither, "cbDither", QStringLiteral("Dithering"));
     choicebox::fill(cbDither, dm::prepare::kDithers);
     form->addRow(QStringLiteral("&Dithering:"), cbDither);
@@ -143,9 +147,11 @@ void PrepareDialog::createControls() {
     pvDouble->setObjectName(QStringLiteral("pvDouble"));
     auto* previews = new QVBoxLayout;
     previews->addWidget(new QLabel(QStringLiteral("1:1"), this));
-    previews->addWidget(previewArea(pvActual, QSize(520, 150), this), 1);
+    previews->addWidget(
+        previewArea(pvActual, QSize(520, 150), QStringLiteral("Preview at 1:1"), this), 1);
     previews->addWidget(new QLabel(QStringLiteral("2x"), this));
-    previews->addWidget(previewArea(pvDouble, QSize(520, 280), this), 2);
+    previews->addWidget(
+        previewArea(pvDouble, QSize(520, 280), QStringLiteral("Preview at 2x"), this), 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -202,6 +208,8 @@ dm::PrepareSetup PrepareDialog::setup() const {
     else if (sizeIndex >= 0 && sizeIndex < kCustomIndex)
         o.width = kDisplays[static_cast<std::size_t>(sizeIndex)].width(),
         o.height = kDisplays[static_cast<std::size_t>(sizeIndex)].height();
+    else
+        o.width = 0, o.height = 0; // the picture's own size
     o.fit = choicebox::chosen(cbFit, dm::prepare::kFits);
     o.rotate = choicebox::chosen(cbRotate, dm::prepare::kRotations);
     o.flipHorizontal = cbFlipH->isChecked();

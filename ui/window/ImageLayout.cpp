@@ -316,7 +316,8 @@ void TImageForm::createControls() {
                        QStringLiteral("Microcontroller code delimiter between buffer segments"));
 
     // Comm Port.
-    btnComSetup = b.button("btnComSetup", QStringLiteral("S&etup"), {400, 24, 57, 17},
+    // No access key: Alt+E opens the Edit menu, as menu bars do.
+    btnComSetup = b.button("btnComSetup", QStringLiteral("Setup"), {400, 24, 57, 17},
                            QStringLiteral("ComPort Setup"));
     btnCommSave = b.button("btnCommSave", QStringLiteral("&Save"), {400, 43, 57, 17},
                            QStringLiteral("Stores Comm settings in your settings file"));
