@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
     dialogs.openNames.push_back(QString::fromStdString(path("logo.h")));
     dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
         EXPECT_EQ(d.lblBytes->text(), "logo.h holds 1024 bytes.");
-        EXPECT_EQ(d.edWidth->text(), "128");
-        EXPECT_EQ(d.edHeight->text(), "64");
+        EXPECT_EQ(d.edWidth->value(), 128);
+        EXPECT_EQ(d.edHeight->value(), 64);
         EXPECT_EQ(d.cbFormat->currentText(), "Horizontal, LSB first");
         return true;
     }));
@@ -149,18 +150,27 @@ TEST_F(ExportWindowTest, BadNamesAreExplainedAndAskedAgain) {
     EXPECT_TRUE(dialogs.fileTitles.isEmpty());
 }
 
-TEST_F(ExportWindowTest, ImportFaultsKeepThePicture) {
+TEST_F(ExportWindowTest, ImportFaultsKeepThePictureAndAskAgainAsTyped) {
     writeFile(path("short.bin"), std::string(7, '\x0F'));
     writeFile(path("big.h"), "const char a[] = {\n 12,\n 300 };");
     dialogs.openNames.push_back(QString::fromStdString(path("short.bin")));
     dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
-        d.edWidth->setText("9");
-        d.edHeight->setText("4");
+        d.edWidth->setValue(9);
+        d.edHeight->setValue(4);
         d.cbFormat->setCurrentIndex(0);
         return true;
     }));
+    // The error comes back to the dialog, with the values as typed.
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        EXPECT_EQ(d.lblBytes->text(), "short.bin holds 7 bytes.");
+        EXPECT_EQ(d.edWidth->value(), 9);
+        EXPECT_EQ(d.edHeight->value(), 4);
+        EXPECT_EQ(d.cbFormat->currentIndex(), 0);
+        return false;
+    }));
     dialogs.openNames.push_back(QString::fromStdString(path("big.h")));
     form->mmiImportBytes->trigger();
+    EXPECT_TRUE(dialogs.dialogRuns.empty());
     form->mmiImportBytes->trigger();
     ASSERT_EQ(dialogs.errors.size(), 2);
     EXPECT_EQ(dialogs.errors[0], "File has 7 bytes, a 9 x 4 picture needs 8.");
@@ -173,8 +183,8 @@ TEST_F(ExportWindowTest, ImportFaultsKeepThePicture) {
     // Extra bytes are taken, and said so in the status bar.
     dialogs.openNames.push_back(QString::fromStdString(path("short.bin")));
     dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
-        d.edWidth->setText("9");
-        d.edHeight->setText("3");
+        d.edWidth->setValue(9);
+        d.edHeight->setValue(3);
         d.cbFormat->setCurrentIndex(0);
         return true;
     }));
@@ -182,6 +192,26 @@ TEST_F(ExportWindowTest, ImportFaultsKeepThePicture) {
     EXPECT_EQ(form->Image1->image().width(), 9);
     EXPECT_EQ(form->StatusBar1->currentMessage(),
               "File has 7 bytes, a 9 x 3 picture needs 6: the last 1 are left out");
+}
+
+TEST_F(ExportWindowTest, AStreamIsOfferedTheLastConversionsSizeOrOneItFills) {
+    // 128 x 64 converted, then the picture grown: the stream still fits the conversion.
+    form->ConvertBtn->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    form->Image1->setImage(dm::Image(256, 128));
+    writeFile(path("half.bin"), std::string(512, '\x55'));
+    for (const auto& [file, width, height] :
+         {std::tuple{"logo.eep", 128, 64}, std::tuple{"half.bin", 256, 16}}) {
+        dialogs.openNames.push_back(QString::fromStdString(path(file)));
+        dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([=](ImportBytesDialog& d) {
+            EXPECT_EQ(d.edWidth->value(), width) << file;
+            EXPECT_EQ(d.edHeight->value(), height) << file;
+            EXPECT_EQ(d.cbFormat->currentText(), "Vertical pages");
+            return false;
+        }));
+        form->mmiImportBytes->trigger();
+    }
+    EXPECT_TRUE(dialogs.dialogRuns.empty());
 }
 
 TEST_F(ExportWindowTest, ControlShiftEExportsAlsoFromAnEditWhichKeepsControlE) {
@@ -227,8 +257,10 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
     preview.edZoom->setValue(4);
     preview.cbGrid->setChecked(true);
     EXPECT_EQ(preview.shownImage().size(), QSize(512, 256));
+    // The save starts in the picture's folder, as every other dialog does.
     dialogs.saveNames.push_back(QString::fromStdString(path("panel")));
     preview.btnSaveImage->click();
+    EXPECT_EQ(dialogs.fileInitials.constLast(), QString::fromStdString(path("lcd_preview.png")));
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     // The PNG writer marks its pixels as sRGB, which the window shows.
     QImage shown = preview.shownImage();

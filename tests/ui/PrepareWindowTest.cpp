@@ -146,4 +146,43 @@ TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
     });
 }
 
+TEST_F(PrepareWindowTest, KeepPreparesAtThePicturesOwnSizeAndIsKeptAsKeep) {
+    form->Image1->setImage(photo());
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbSize->setCurrentIndex(dialog.cbSize->findText("Keep"));
+        dialog.refreshPreview();
+        EXPECT_EQ(dialog.lblResult->text(), "300 x 200");
+        EXPECT_FALSE(dialog.cbFit->isEnabled());
+        return true;
+    });
+    EXPECT_EQ(form->Image1->image().width(), 300);
+    EXPECT_EQ(form->Image1->image().height(), 200);
+    closeDiscarding();
+    EXPECT_NE(settings().find("[Prepare]\r\nSize=Keep\r\n"), std::string::npos) << settings();
+    start();
+    runDialog([](PrepareDialog& dialog) {
+        EXPECT_EQ(dialog.cbSize->currentText(), "Keep");
+        return false;
+    });
+}
+
+TEST_F(PrepareWindowTest, TheCaptionFollowsTheSizeThroughUndoAndRedo) {
+    const std::string file = path("photo.png");
+    ASSERT_TRUE(qtimage::toQImage(photo()).save(QString::fromStdString(file)));
+    form->openAtStart(QString::fromStdString(file));
+    const QString opened = "DOTMASON Ver 1.6 for BMP images  File: photo.png (300 x 200)";
+    EXPECT_EQ(form->windowTitle(), opened);
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbSize->setCurrentIndex(0); // 128x64
+        return true;
+    });
+    const QString prepared = "DOTMASON Ver 1.6 for BMP images  File: photo.png (128 x 64)";
+    EXPECT_EQ(form->windowTitle(), prepared);
+    form->mmiUndo->trigger();
+    EXPECT_EQ(form->windowTitle(), opened);
+    form->mmiRedo->trigger();
+    EXPECT_EQ(form->windowTitle(), prepared);
+    closeDiscarding();
+}
+
 } // namespace

@@ -152,10 +152,8 @@ void DocumentController::openFile(const QString& name) {
     const int width = picture.width();
     const int height = picture.height();
     c_.Image1->setImage(std::move(picture));
-    c_.window->setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images  File: %1 (%2 x %3)")
-                                  .arg(shownInTitle(file.fileName()))
-                                  .arg(width)
-                                  .arg(height));
+    captionName_ = file.fileName();
+    showCaption();
     setPanelSize(width, height);
     // Saving offers a BMP beside the picture, never the bytes of a BMP under
     // the name of a PNG or JPEG original.
@@ -202,6 +200,7 @@ void DocumentController::replacePicture(dm::Image picture, const QString& stepNa
     state_.Conversion.convHeight = picture.height();
     setPanelSize(picture.width(), picture.height());
     c_.Image1->setImage(std::move(picture));
+    showCaption();
     modified_ = true;
     emit pictureStepFinished(stepName, before);
 }
@@ -215,6 +214,17 @@ void DocumentController::restorePictureFrame(const dm::History::Attachment& fram
     setPanelSize(frame[0], frame[1]);
     state_.Conversion.convWidth = frame[2];
     state_.Conversion.convHeight = frame[3];
+    showCaption();
+}
+
+void DocumentController::showCaption() {
+    if (captionName_.isEmpty())
+        return;
+    const dm::Image& picture = c_.Image1->image();
+    c_.window->setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images  File: %1 (%2 x %3)")
+                                  .arg(shownInTitle(captionName_))
+                                  .arg(picture.width())
+                                  .arg(picture.height()));
 }
 
 void DocumentController::zoom() {

@@ -86,6 +86,13 @@ public:
     // lets the client area scroll when the panel grows past it.
     void setPanelSize(int width, int height);
 
+    // Where the file dialogs start: the folder of the current document, or the
+    // start directory for a picture that has none (new, or the start-up one).
+    QString documentFolder() const;
+    // A name the dialog returned before, when it lies in that folder; else
+    // its file name in that folder.
+    QString inDocumentFolder(const QString& remembered) const;
+
 signals:
     // A picture was started (at start-up, by New or by Open): its history
     // begins here.
@@ -98,12 +105,9 @@ signals:
     void pictureStepFinished(const QString& name, const dm::History::Attachment& before);
 
 private:
-    // Where the file dialogs start: the folder of the current document, or the
-    // start directory for a picture that has none (new, or the start-up one).
-    QString documentFolder() const;
-    // A name the dialog returned before, when it lies in that folder; else
-    // its file name in that folder.
-    QString inDocumentFolder(const QString& remembered) const;
+    // Once a file was opened the caption names it with the picture's size,
+    // which follows every step that changes it.
+    void showCaption();
 
     DocumentControls c_;
     Dialogs& dialogs_;
@@ -113,4 +117,5 @@ private:
     QtPictureDecoder decoder_;
     QString openName_;
     QString saveName_;
+    QString captionName_; // the file the caption names, if any
 };

@@ -1,10 +1,10 @@
 #include "ui/export/ExportController.h"
 
 #include "base/Error.h"
-#include "base/IntText.h"
 #include "base/Text.h"
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
+#include "convert/ImportSize.h"
 #include "settings/ExportSetup.h"
 #include "ui/common/ControlText.h"
 #include "ui/common/FilePath.h"
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStatusBar>
 
 namespace {
@@ -35,14 +36,6 @@ QFileInfo documentFile(const ModuleState& state) {
 dm::ByteFormat conversionFormat(const ModuleState& state) {
     return dm::formatOfLayout(state.Conversion.horizontalLayout ? dm::Layout::Horizontal
                                                                 : dm::Layout::Vertical);
-}
-
-std::int32_t side(const QLineEdit* edit) {
-    const std::int32_t value = dm::strToInt(latin1Text(edit));
-    if (value < 1 || value > dm::kMaxSide)
-        throw dm::Error("The width and height of the picture must be from 1 to " +
-                        std::to_string(dm::kMaxSide) + " pixels");
-    return value;
 }
 
 } // namespace
@@ -122,31 +115,50 @@ void ExportController::exportXbm() {
 void ExportController::importBytes() {
     const QString initial =
         importName_.isEmpty() ? documentFile(c_.state).absolutePath() : importName_;
-    const std::optional<QString> chosen = c_.dialogs.openFileName(
+    const std::optional<QString> chosen = c_.dialogs.openDataFileName(
         c_.window, QStringLiteral("Import Bytes"),
         QStringLiteral("Byte arrays (*.h *.c *.cpp *.hpp *.ino *.xbm *.eep *.bin);;All files (*)"),
         initial);
-    if (!chosen)
-        return;
-    importName_ = *chosen;
-    const dm::ByteFile file = dm::readByteFile(toPath(*chosen));
+    if (chosen)
+        importFile(*chosen);
+}
 
-    const dm::Image& current = c_.picture.image();
+void ExportController::importFile(const QString& name) {
+    importName_ = name;
+    const dm::ByteFile file = dm::readByteFile(toPath(name));
+
     ImportBytesDialog dialog(c_.window);
     dialog.lblBytes->setText(QStringLiteral("%1 holds %2 bytes.")
-                                 .arg(QFileInfo(*chosen).fileName())
+                                 .arg(QFileInfo(name).fileName())
                                  .arg(file.bytes.size()));
-    dialog.edWidth->setText(QString::number(file.hints.width ? file.hints.width : current.width()));
-    dialog.edHeight->setText(
-        QString::number(file.hints.height ? file.hints.height : current.height()));
-    FormatChoice::choose(dialog.cbFormat, file.hints.format.value_or(conversionFormat(c_.state)));
-    if (!c_.dialogs.runDialog(dialog))
-        return;
-    const std::int32_t width = side(dialog.edWidth);
-    const std::int32_t height = side(dialog.edHeight);
-    const dm::ByteFormat format = FormatChoice::chosen(dialog.cbFormat);
-    dm::ImportedPicture imported = dm::pictureFromByteFile(file, width, height, format);
-    c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
-    if (!imported.warning.empty())
-        c_.status->showMessage(QString::fromLatin1(imported.warning), kWarningMilliseconds);
+    const dm::ByteFormat offered = file.hints.format.value_or(conversionFormat(c_.state));
+    dm::PictureSize size{file.hints.width, file.hints.height};
+    if (size.width == 0 || size.height == 0) {
+        // Bytes without a size of their own: most likely the last conversion's.
+        const dm::ConversionState& last = c_.state.Conversion;
+        const dm::PictureSize converted = last.convertedPath.empty()
+                                              ? dm::PictureSize{}
+                                              : dm::PictureSize{last.convWidth, last.convHeight};
+        size = dm::proposedImportSize(static_cast<std::int64_t>(file.bytes.size()), offered,
+                                      converted, c_.picture.image().width());
+    }
+    dialog.edWidth->setValue(size.width);
+    dialog.edHeight->setValue(size.height);
+    FormatChoice::choose(dialog.cbFormat, offered);
+    // Values that do not fit the bytes are explained and asked again, as typed.
+    for (;;) {
+        if (!c_.dialogs.runDialog(dialog))
+            return;
+        try {
+            dm::ImportedPicture imported =
+                dm::pictureFromByteFile(file, dialog.edWidth->value(), dialog.edHeight->value(),
+                                        FormatChoice::chosen(dialog.cbFormat));
+            c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
+            if (!imported.warning.empty())
+                c_.status->showMessage(QString::fromLatin1(imported.warning), kWarningMilliseconds);
+            return;
+        } catch (const dm::Error& e) {
+            c_.dialogs.showError(c_.window, errorBoxQText(e.what()));
+        }
+    }
 }

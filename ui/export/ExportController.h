@@ -32,6 +32,8 @@ public:
     void exportCSource();
     void exportXbm();
     void importBytes();
+    // Asks the size and format of the bytes in the file and makes the picture.
+    void importFile(const QString& name);
 
 private:
     // The name and, for C source, the format asked for; false on Cancel.

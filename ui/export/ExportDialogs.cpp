@@ -1,12 +1,15 @@
 #include "ui/export/ExportDialogs.h"
 
+#include "picture/Image.h"
 #include "ui/common/ChoiceBox.h"
+#include "ui/common/NamedComboBox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +35,7 @@ void finish(QDialog& dialog, QFormLayout* form) {
 } // namespace
 
 QComboBox* FormatChoice::make(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
+    auto* box = new NamedComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(QStringLiteral("Format"));
     choicebox::fill(box, dm::kByteFormats);
@@ -69,8 +72,16 @@ ImportBytesDialog::ImportBytesDialog(QWidget* parent) : QDialog(parent) {
     lblBytes = new QLabel(this);
     lblBytes->setObjectName(QStringLiteral("lblBytes"));
     form->addRow(lblBytes);
-    edWidth = namedEdit(this, "edWidth", QStringLiteral("Width"));
-    edHeight = namedEdit(this, "edHeight", QStringLiteral("Height"));
+    const auto side = [this](const char* name, const QString& caption) {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAccessibleName(caption);
+        box->setRange(1, dm::kMaxSide);
+        box->setSuffix(QStringLiteral(" px"));
+        return box;
+    };
+    edWidth = side("edWidth", QStringLiteral("Width"));
+    edHeight = side("edHeight", QStringLiteral("Height"));
     form->addRow(QStringLiteral("&Width:"), edWidth);
     form->addRow(QStringLiteral("&Height:"), edHeight);
     cbFormat = FormatChoice::make(this, "cbFormat");

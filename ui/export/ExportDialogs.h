@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 // A choice of the four byte formats, in the order of dm::kByteFormats.
 class FormatChoice {
@@ -35,7 +36,7 @@ public:
     explicit ImportBytesDialog(QWidget* parent);
 
     QLabel* lblBytes; // how many bytes the file holds
-    QLineEdit* edWidth;
-    QLineEdit* edHeight;
+    QSpinBox* edWidth;
+    QSpinBox* edHeight;
     QComboBox* cbFormat;
 };

@@ -4,6 +4,7 @@
 #include "picture/PngWriter.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
+#include "ui/common/NamedComboBox.h"
 #include "ui/common/QtImage.h"
 #include "ui/common/SecondaryWindow.h"
 #include "ui/window/Dialogs.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,9 +21,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs),
-      saveName_(QDir::home().filePath(QStringLiteral("lcd_preview.png"))) {
+LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard,
+                                   std::function<QString(const QString&)> inPictureFolder,
+                                   QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), inPictureFolder_(std::move(inPictureFolder)),
+      saveName_(QStringLiteral("lcd_preview.png")) {
     setObjectName(QStringLiteral("LcdPreview"));
     setWindowTitle(QStringLiteral("LCD Preview"));
     makeSecondaryWindow(*this);
@@ -43,7 +45,7 @@ LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard, QW
     cbGrid->setObjectName(QStringLiteral("cbGrid"));
     cbGrid->setToolTip(QStringLiteral("Lines between the pixels, from zoom 3x up"));
     auto* lookLabel = new QLabel(QStringLiteral("&Look:"), this);
-    cbLook = new QComboBox(this);
+    cbLook = new NamedComboBox(this);
     cbLook->setObjectName(QStringLiteral("cbLook"));
     cbLook->setAccessibleName(QStringLiteral("Look"));
     for (const dm::LcdLook& look : dm::allLcdLooks())
@@ -135,6 +137,7 @@ void LcdPreviewWindow::render() {
 }
 
 void LcdPreviewWindow::btnSaveImageClick() {
+    saveName_ = inPictureFolder_(saveName_);
     if (!askFileToWrite(dialogs_, this, QStringLiteral("Save Image"),
                         QStringLiteral("PNG images (*.png)"), QStringLiteral(".png"), saveName_))
         return;

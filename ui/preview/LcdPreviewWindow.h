@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Dialogs;
@@ -23,7 +24,10 @@ class QSpinBox;
 class LcdPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard, QWidget* parent);
+    // `inPictureFolder` gives the name to offer for saving, from the one
+    // last chosen, in the folder of the current picture.
+    LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard,
+                     std::function<QString(const QString&)> inPictureFolder, QWidget* parent);
 
     // A conversion wrote these bytes for a width x height picture.
     void conversionMade(std::vector<std::uint8_t> bytes, std::int32_t width, std::int32_t height,
@@ -52,6 +56,7 @@ private:
     void render();
 
     Dialogs& dialogs_;
+    std::function<QString(const QString&)> inPictureFolder_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

@@ -33,6 +33,11 @@ public:
     // nothing is returned when the user cancels.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                                 const QString& filter, const QString& initial) = 0;
+    // As openFileName, without the preview of the picture under the cursor:
+    // for files that are no pictures.
+    virtual std::optional<QString> openDataFileName(QWidget* parent, const QString& title,
+                                                    const QString& filter,
+                                                    const QString& initial) = 0;
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& filter, const QString& initial) = 0;
 

@@ -138,7 +138,10 @@ void TImageForm::createControllers() {
         [this] { return document_->pictureFrame(); });
     export_ = std::make_unique<ExportController>(
         ExportContext{this, dialogs_, state_, *Image1, *document_, StatusBar1});
-    LcdPreview = new LcdPreviewWindow(dialogs_, guard_, this);
+    LcdPreview = new LcdPreviewWindow(
+        dialogs_, guard_,
+        [this](const QString& remembered) { return document_->inDocumentFolder(remembered); },
+        this);
 }
 
 void TImageForm::wireControls() {

@@ -57,10 +57,9 @@ void QtDialogs::showError(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title,
-                                               const QString& filter, const QString& initial) {
-    // Qt's own dialog, so the picture under the cursor can be shown beside the list.
-    QFileDialog dialog(parent, title, QString(), filter);
+namespace {
+
+std::optional<QString> chosenFile(QFileDialog& dialog, const QString& initial) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QFileInfo start(initial);
@@ -70,6 +69,17 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& t
         dialog.setDirectory(start.absolutePath());
         dialog.selectFile(start.fileName());
     }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title,
+                                               const QString& filter, const QString& initial) {
+    // Qt's own dialog, so the picture under the cursor can be shown beside the list.
+    QFileDialog dialog(parent, title, QString(), filter);
     auto* preview = new QLabel(&dialog);
     preview->setFixedSize(160, 160);
     preview->setAlignment(Qt::AlignCenter);
@@ -91,9 +101,13 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& t
                          const QImage image = reader.read();
                          preview->setPixmap(QPixmap::fromImage(image));
                      });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, initial);
+}
+
+std::optional<QString> QtDialogs::openDataFileName(QWidget* parent, const QString& title,
+                                                   const QString& filter, const QString& initial) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    return chosenFile(dialog, initial);
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& title,

@@ -12,6 +12,8 @@ public:
     void showError(QWidget* parent, const QString& text) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                         const QString& filter, const QString& initial) override;
+    std::optional<QString> openDataFileName(QWidget* parent, const QString& title,
+                                            const QString& filter, const QString& initial) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& filter, const QString& initial) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,

@@ -62,6 +62,12 @@ public:
         fileInitials << initial;
         return next(openNames, std::optional<QString>{}, title);
     }
+    // Answered from `openNames` too.
+    std::optional<QString> openDataFileName(QWidget* parent, const QString& title,
+                                            const QString& filter,
+                                            const QString& initial) override {
+        return openFileName(parent, title, filter, initial);
+    }
     std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
                                         const QString& initial) override {
         fileTitles << title;
