@@ -211,4 +211,16 @@ void writeRawBytes(const std::string& path, const Image& picture, ByteFormat for
     file.replaceTarget();
 }
 
+std::string macroName(std::string_view name) {
+    return upper(name);
+}
+
+void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes) {
+    appendByteList(out, bytes, 16, "    ");
+}
+
+std::string commentText(std::string_view text) {
+    return commentSafe(text);
+}
+
 } // namespace dm

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dm {
 
@@ -69,5 +70,12 @@ void writeTextFile(const std::string& path, const std::string& text);
 // The name as one line of a block comment or a Python comment: control
 // characters become "?", "*/" is broken.
 std::string commentSafe(std::string_view text);
+
+// Pieces of C text that the headers of several pictures share with these:
+// the name in capitals for the macros, and an array's bytes, 16 a line.
+std::string macroName(std::string_view name);
+void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes);
+// The file name as one line of a block comment.
+std::string commentText(std::string_view text);
 
 } // namespace dm

@@ -1,0 +1,192 @@
+#include "convert/BundleHeader.h"
+
+#include "base/Error.h"
+#include "base/Text.h"
+#include "convert/CSource.h"
+#include "convert/RleBytes.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace dm {
+namespace {
+
+// The words the header defines besides the pictures' arrays.
+constexpr std::string_view kMacroWords[] = {"_H", "_COUNT", "_WIDTH", "_HEIGHT", "_SIZE"};
+constexpr std::string_view kTableWords[] = {"_frames", "_widths",       "_heights",   "_delays_ms",
+                                            "_sizes",  "_stored_sizes", "_compressed"};
+
+std::size_t hashOf(const std::vector<std::uint8_t>& bytes) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+template <class Value>
+void appendNumbers(std::string& out, const std::vector<Value>& values, std::string_view indent) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i % 12 == 0)
+            out += indent;
+        out += std::to_string(values[i]);
+        if (i + 1 < values.size())
+            out += ',';
+        out += i + 1 == values.size() || (i + 1) % 12 == 0 ? '\n' : ' ';
+    }
+}
+
+bool allSame(const std::vector<std::size_t>& values) {
+    return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) == values.end();
+}
+
+} // namespace
+
+BundleHeader::BundleHeader(const std::string& path, std::string name, BundleStyle style)
+    : path_(path), name_((checkArrayName(name), std::move(name))), macro_(macroName(name_)),
+      style_(style), file_(path) {
+    for (std::string_view word : kMacroWords)
+        headerWords_.insert(macro_ + std::string(word));
+    for (std::string_view word : kTableWords)
+        headerWords_.insert(name_ + std::string(word));
+    std::string head = "/* " + name_ + ": pictures in " +
+                       std::string(formatCaption(style_.format)) + ", listed in order by " + name_ +
+                       "_frames[] at the end */\n";
+    head += "#ifndef " + macro_ + "_H\n#define " + macro_ + "_H\n\n#include <stdint.h>\n";
+    if (style_.progmem)
+        head += "#ifdef __AVR__\n"
+                "#include <avr/pgmspace.h>\n"
+                "#elif !defined(PROGMEM)\n"
+                "#define PROGMEM\n"
+                "#endif\n";
+    if (style_.compress)
+        head += "\n/* The arrays whose " + name_ +
+                "_compressed[] entry is 1 are run-length encoded: packets\n"
+                " * of a count byte C, then C + 1 literal bytes (C below 128) or one byte\n"
+                " * repeated C - 126 times. dm_rle_decode(stored, storedSize, out, outSize)\n"
+                " * of dotmason_rle.h decodes them; the others hold the plain bytes. */\n"
+                "#include \"dotmason_rle.h\"\n";
+    file_.append(head + "\n");
+}
+
+const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pictureName,
+                                       std::string source, std::optional<std::int32_t> delayMs) {
+    if (picture.width() == 0 || picture.height() == 0)
+        throw Error(source + ": a picture without pixels cannot be exported as C source");
+    BundlePicture entry;
+    entry.arrayName = pictureName.empty() ? name_ : name_ + "_" + std::string(pictureName);
+    entry.source = std::move(source);
+    entry.width = picture.width();
+    entry.height = picture.height();
+    entry.delayMs = delayMs;
+    if (const auto earlier = names_.find(entry.arrayName); earlier != names_.end())
+        throw Error(pictures_[earlier->second].source + " and " + entry.source +
+                    " would both be named " + entry.arrayName);
+    if (headerWords_.count(entry.arrayName) != 0)
+        throw Error(entry.source + " would be named " + entry.arrayName +
+                    ", which the header uses for itself");
+    try {
+        checkArrayName(entry.arrayName);
+    } catch (const Error& e) {
+        throw Error(entry.source + ": " + e.what());
+    }
+
+    const std::vector<std::uint8_t> bytes = pictureBytes(picture, style_.format);
+    entry.size = bytes.size();
+    const auto key = std::make_tuple(entry.width, entry.height, hashOf(bytes));
+    std::string text = "/* " + commentText(entry.source) + ": " + std::to_string(entry.width) +
+                       " x " + std::to_string(entry.height) + " pixels, ";
+    if (const auto same = hashes_.find(key); same != hashes_.end()) {
+        const BundlePicture& first = pictures_[same->second];
+        entry.sameAs = same->second;
+        entry.compressed = first.compressed;
+        text += "the bytes of " + first.arrayName + " */\n#define " + entry.arrayName + " " +
+                first.arrayName + "\n\n";
+    } else {
+        std::vector<std::uint8_t> stored;
+        if (style_.compress) {
+            stored = rleEncode(bytes);
+            entry.compressed = stored.size() < bytes.size();
+        }
+        if (!entry.compressed)
+            stored = bytes;
+        entry.storedSize = stored.size();
+        storedBytes_ += stored.size();
+        text += entry.compressed ? "RLE, " + std::to_string(stored.size()) + " of " +
+                                       std::to_string(bytes.size()) + " bytes */\n"
+                                 : std::to_string(bytes.size()) + " bytes */\n";
+        text += "static const uint8_t " + entry.arrayName + "[" + std::to_string(stored.size()) +
+                "]" + (style_.progmem ? " PROGMEM" : "") + " = {\n";
+        appendArrayBytes(text, stored);
+        text += "};\n\n";
+        hashes_.emplace(key, pictures_.size());
+    }
+    file_.append(text);
+    names_.emplace(entry.arrayName, pictures_.size());
+    pictures_.push_back(std::move(entry));
+    return pictures_.back();
+}
+
+void BundleHeader::writeTables() {
+    const std::string progmem = style_.progmem ? " PROGMEM" : "";
+    const std::string counted = "[" + macro_ + "_COUNT]" + progmem + " = {\n";
+    std::vector<std::size_t> widths, heights, sizes, stored, compressed, delays;
+    bool anyDelay = false;
+    for (const BundlePicture& p : pictures_) {
+        widths.push_back(static_cast<std::size_t>(p.width));
+        heights.push_back(static_cast<std::size_t>(p.height));
+        sizes.push_back(p.size);
+        stored.push_back(p.sameAs ? pictures_[*p.sameAs].storedSize : p.storedSize);
+        compressed.push_back(p.compressed ? 1 : 0);
+        delays.push_back(static_cast<std::size_t>(p.delayMs.value_or(0)));
+        anyDelay = anyDelay || p.delayMs.has_value();
+    }
+    std::string out = "#define " + macro_ + "_COUNT " + std::to_string(pictures_.size()) + "\n";
+    if (allSame(widths) && allSame(heights)) {
+        out += "#define " + macro_ + "_WIDTH " + std::to_string(widths.front()) + "\n";
+        out += "#define " + macro_ + "_HEIGHT " + std::to_string(heights.front()) + "\n";
+    }
+    if (allSame(sizes))
+        out += "#define " + macro_ + "_SIZE " + std::to_string(sizes.front()) + "\n";
+    out += "\n";
+    const auto table = [&](std::string_view type, std::string_view word,
+                           const std::vector<std::size_t>& values) {
+        out += "static const " + std::string(type) + " " + name_ + std::string(word) + counted;
+        appendNumbers(out, values, "    ");
+        out += "};\n";
+    };
+    if (!allSame(widths) || !allSame(heights)) {
+        table("uint16_t", "_widths", widths);
+        table("uint16_t", "_heights", heights);
+    }
+    if (anyDelay)
+        table("uint32_t", "_delays_ms", delays);
+    if (style_.compress) {
+        table("uint32_t", "_sizes", sizes);
+        table("uint32_t", "_stored_sizes", stored);
+        table("uint8_t", "_compressed", compressed);
+    }
+    if (style_.progmem && storedBytes_ > kAvrNearFlash)
+        out += "\n/* " + std::to_string(storedBytes_) +
+               " bytes of pictures: on an AVR, flash past the first 64 KB is read with\n"
+               " * pgm_read_byte_far() from addresses of pgm_get_far_address(). */\n";
+    if (style_.progmem)
+        out += "\n/* On AVR the tables are in program memory too: read picture i's array as\n"
+               " * (const uint8_t*)pgm_read_ptr(&" +
+               name_ +
+               "_frames[i]), its bytes with pgm_read_byte()\n"
+               " * and the numbers above with pgm_read_byte(), pgm_read_word() and\n"
+               " * pgm_read_dword(). */\n";
+    out += "static const uint8_t* const " + name_ + "_frames" + counted;
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        out += "    " + pictures_[i].arrayName + (i + 1 < pictures_.size() ? ",\n" : "\n");
+    out += "};\n\n#endif\n";
+    file_.append(out);
+}
+
+void BundleHeader::finish() {
+    if (pictures_.empty())
+        throw Error("No pictures for " + utf8ToLatin1(path_));
+    writeTables();
+    file_.finish();
+    file_.replaceTarget();
+}
+
+} // namespace dm
