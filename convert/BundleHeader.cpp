@@ -91,7 +91,7 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
     const std::vector<std::uint8_t> bytes = pictureBytes(picture, style_.format);
     entry.size = bytes.size();
     const auto key = std::make_tuple(entry.width, entry.height, hashOf(bytes));
-    std::string text = "/* " + commentText(entry.source) + ": " + std::to_string(entry.width) +
+    std::string text = "/* " + commentSafe(entry.source) + ": " + std::to_string(entry.width) +
                        " x " + std::to_string(entry.height) + " pixels, ";
     if (const auto same = hashes_.find(key); same != hashes_.end()) {
         const BundlePicture& first = pictures_[same->second];

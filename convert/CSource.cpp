@@ -219,8 +219,4 @@ void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes) 
     appendByteList(out, bytes, 16, "    ");
 }
 
-std::string commentText(std::string_view text) {
-    return commentSafe(text);
-}
-
 } // namespace dm

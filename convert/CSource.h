@@ -75,7 +75,5 @@ std::string commentSafe(std::string_view text);
 // the name in capitals for the macros, and an array's bytes, 16 a line.
 std::string macroName(std::string_view name);
 void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes);
-// The file name as one line of a block comment.
-std::string commentText(std::string_view text);
 
 } // namespace dm
