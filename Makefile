@@ -18,7 +18,7 @@ FUZZ_DEPS := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-fuzz configure build run test test-asan bench fuzz install package clean format
+.PHONY: all deps micropython-deps deps-fuzz configure build run test test-asan bench fuzz install package clean format
 
 all: build
 
@@ -28,6 +28,22 @@ deps:
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+	@$(MAKE) --no-print-directory micropython-deps
+
+# MicroPython's interpreter for the tests, from the npm registry into the build
+# folder (never globally), as tests/micropython/package-lock.json pins it.
+# Node and npm come from Debian unless the machine has them already.
+MP_DIR = $(BUILD)/micropython
+micropython-deps:
+	@command -v node >/dev/null && command -v npm >/dev/null || { \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends nodejs npm; }
+	@mkdir -p $(MP_DIR) && \
+	if ! cmp -s tests/micropython/package-lock.json $(MP_DIR)/package-lock.json || \
+	   [ ! -d $(MP_DIR)/node_modules ]; then \
+	  cp tests/micropython/package.json tests/micropython/package-lock.json $(MP_DIR)/ && \
+	  npm ci --prefix $(MP_DIR) --no-audit --no-fund --loglevel=error; \
 	fi
 
 deps-fuzz:
@@ -52,6 +68,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
+	@$(MAKE) --no-print-directory micropython-deps BUILD=$(ASAN_BUILD)
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDOTMASON_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
