@@ -96,16 +96,34 @@ std::size_t InputFile::readAt(std::uint64_t offset, void* into, std::size_t n) {
     return done;
 }
 
-std::string readFile(const std::string& path) {
-    InputFile file(path);
-    return readRest<std::string>(file);
+namespace {
+
+// The rest of the file, refused whole when it is, or grows, past the limit.
+std::string readWithin(InputFile& file, std::uint64_t limit) {
+    const auto tooLarge = [&] {
+        return fileError("Cannot read file", file.path(),
+                         "It is larger than " + std::to_string(limit >> 20) + " MB");
+    };
+    if (file.size() > limit)
+        throw tooLarge();
+    std::string text = readRest<std::string>(file, static_cast<std::size_t>(limit));
+    if (text.size() > limit)
+        throw tooLarge();
+    return text;
 }
 
-std::optional<std::string> readFileIfPresent(const std::string& path) {
+} // namespace
+
+std::string readFile(const std::string& path, std::uint64_t limit) {
+    InputFile file(path);
+    return readWithin(file, limit);
+}
+
+std::optional<std::string> readFileIfPresent(const std::string& path, std::uint64_t limit) {
     auto file = InputFile::openIfPresent(path);
     if (!file)
         return std::nullopt;
-    return readRest<std::string>(*file);
+    return readWithin(*file, limit);
 }
 
 } // namespace dm

@@ -71,9 +71,16 @@ Bytes readRest(InputFile& file, std::size_t limit = std::numeric_limits<std::siz
     return bytes;
 }
 
-// A whole file's bytes; a file that cannot be read throws.
-std::string readFile(const std::string& path);
+// The largest settings or log file read: far more than any holds, little
+// enough to read whole.
+inline constexpr std::uint64_t kMaxTextFileSize = std::uint64_t{256} << 20;
+
+// A whole file's bytes; a file that cannot be read throws, and so does one
+// larger than the limit, before anything is read: Cannot read file "PATH".
+// It is larger than 256 MB
+std::string readFile(const std::string& path, std::uint64_t limit = kMaxTextFileSize);
 // The same, or nothing when no file of that name exists.
-std::optional<std::string> readFileIfPresent(const std::string& path);
+std::optional<std::string> readFileIfPresent(const std::string& path,
+                                             std::uint64_t limit = kMaxTextFileSize);
 
 } // namespace dm

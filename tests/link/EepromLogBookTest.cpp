@@ -162,6 +162,22 @@ TEST_F(EepromLogBookTest, ALogThatCouldNotBeLoadedIsAddedToAndNeverReplaced) {
     });
 }
 
+TEST_F(EepromLogBookTest, ALogOver256MbIsRefusedUnreadAndNeverReplaced) {
+    const std::uintmax_t size = (std::uintmax_t{1} << 36) + 1; // sparse: no room taken
+    writeFile("");
+    fs::resize_file(logPath(), size);
+    dm::EepromLogBook book(memo_, directory());
+    try {
+        book.load();
+        ADD_FAILURE() << "a log of 64 GB was read";
+    } catch (const dm::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot read file \"" + logPath().string() + "\". It is larger than 256 MB");
+    }
+    EXPECT_THROW(book.save(), dm::Error);
+    EXPECT_EQ(fs::file_size(logPath()), size);
+}
+
 TEST_F(EepromLogBookTest, FailedSaveKeepsTheNewLines) {
     fs::create_directory(logPath());
     dm::EepromLogBook book(memo_, directory());

@@ -1,7 +1,10 @@
 #include "settings/OutputSetup.h"
 
+#include "base/Error.h"
 #include "settings/Profile.h"
 #include "tests/support/ScratchDir.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -50,6 +53,22 @@ dm::TSetup heldAfterStart(const dm::TSetup& shown) {
     };
     return {held(shown.LineHdr, design.LineHdr), held(shown.LineTrlr, design.LineTrlr),
             held(shown.Frmt, design.Frmt), held(shown.NumSep, design.NumSep), shown.Ext};
+}
+
+TEST_F(OutputSetupTest, ASettingsFileOver256MbIsRefusedUnreadAndNeverReplaced) {
+    const std::uintmax_t size = (std::uintmax_t{256} << 20) + 1; // sparse: no room taken
+    ScratchDirTest::writeFile(path(), "");
+    std::filesystem::resize_file(path(), size);
+    const std::string refused = "Cannot read file \"" + path() + "\". It is larger than 256 MB";
+    dm::ProfileFile file(path());
+    try {
+        dm::readOutputSetup(file);
+        ADD_FAILURE() << "a settings file over 256 MB was read";
+    } catch (const dm::Error& e) {
+        EXPECT_EQ(e.what(), refused);
+    }
+    EXPECT_THROW(dm::writeOutputSetup(file, dm::TSetup{}), dm::Error);
+    EXPECT_EQ(std::filesystem::file_size(path()), size);
 }
 
 TEST_F(OutputSetupTest, TypedValuesSurviveRestarts) {
