@@ -49,7 +49,8 @@ template <class Convert> std::string outcome(const std::string& picture, Convert
 // BMP and PNG are read without a decoder of other formats.
 class NoDecoder : public dm::PictureDecoder {
 public:
-    dm::Image decode(std::span<const std::uint8_t>, dm::PictureFormat) override {
+    dm::Image decode(std::span<const std::uint8_t>, dm::PictureFormat,
+                     std::vector<std::string>&) override {
         throw Unreadable{"not a format read from its rows"};
     }
 };

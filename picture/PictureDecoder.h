@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dm {
 
@@ -43,7 +44,13 @@ public:
     // size past the limits throws the PictureTooLarge of checkPictureSize()
     // before any pixel buffer is made; running out of memory throws
     // OutOfMemory; anything else unreadable throws Unreadable.
-    virtual Image decode(std::span<const std::uint8_t> bytes, PictureFormat format) = 0;
+    //
+    // A file that would have the decoder read other files (an SVG's
+    // <image href="logo.png">) is drawn without them, each named in a line of
+    // `warnings`: a picture from elsewhere can neither hang the reader on a
+    // pipe nor copy a local file into the outputs.
+    virtual Image decode(std::span<const std::uint8_t> bytes, PictureFormat format,
+                         std::vector<std::string>& warnings) = 0;
 };
 
 // Reads a picture of any format from its bytes; path names it in messages and
@@ -51,10 +58,12 @@ public:
 // (.EXT)", the BMP reader's refusals, "Cannot read PATH: REASON" for a picture
 // too large (the size message) or a damaged file of another format, "Not
 // enough memory to read PATH (W x H pixels)" when memory runs out.
+// The decoder's warnings are added to `warnings` when given.
 Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
-                  PictureDecoder& decoder);
+                  PictureDecoder& decoder, std::vector<std::string>* warnings = nullptr);
 
 // The same on a file, with the file errors of readFileBytes().
-Image readPictureFile(const std::string& path, PictureDecoder& decoder);
+Image readPictureFile(const std::string& path, PictureDecoder& decoder,
+                      std::vector<std::string>* warnings = nullptr);
 
 } // namespace dm

@@ -82,7 +82,7 @@ std::optional<PictureFormat> pictureFormat(std::span<const std::uint8_t> bytes,
 }
 
 Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
-                  PictureDecoder& decoder) {
+                  PictureDecoder& decoder, std::vector<std::string>* warnings) {
     const std::optional<PictureFormat> format = pictureFormat(bytes, path);
     if (!format)
         throw Error(formatMessage("Unknown picture file extension (.%s)", extensionOf(path)));
@@ -96,7 +96,11 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
             return readBmp(bytes);
         if (*format == PictureFormat::Png)
             return readPng(bytes);
-        return decoder.decode(bytes, *format);
+        std::vector<std::string> noted;
+        Image picture = decoder.decode(bytes, *format, noted);
+        if (warnings)
+            warnings->insert(warnings->end(), noted.begin(), noted.end());
+        return picture;
     } catch (const PictureTooLarge& tooLarge) {
         throw pictureReadError(path, tooLarge.what());
     } catch (const PictureDecoder::Unreadable& unreadable) {
@@ -110,9 +114,10 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     }
 }
 
-Image readPictureFile(const std::string& path, PictureDecoder& decoder) {
+Image readPictureFile(const std::string& path, PictureDecoder& decoder,
+                      std::vector<std::string>* warnings) {
     const FileBytes bytes = readFileBytes(path);
-    return readPicture({bytes.data(), bytes.size()}, path, decoder);
+    return readPicture({bytes.data(), bytes.size()}, path, decoder, warnings);
 }
 
 } // namespace dm

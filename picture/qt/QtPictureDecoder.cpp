@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -182,6 +184,63 @@ bool svgDeclaresSize(std::string_view text) {
     return false;
 }
 
+// What an SVG names as an address: the value of an attribute called href in
+// any namespace (xlink:href, SVG 2's plain href); empty when it has none.
+QString hrefOf(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& attribute : attributes)
+        if (attribute.name() == QLatin1String("href"))
+            return attribute.value().toString().trimmed();
+    return {};
+}
+
+void leftOut(std::vector<std::string>& warnings, const QString& address) {
+    warnings.push_back("the SVG's reference to \"" + address.toStdString() +
+                       "\" is left out: only pictures held in the file itself (data: "
+                       "addresses) are drawn");
+}
+
+// The SVG as Qt's renderer would draw it, less everything it would read from
+// other files: <image> elements whose picture is not held in a data: address
+// and style sheets named by processing instructions. Each is named in a
+// warning. The document is written anew from what the XML reader made of it,
+// so an address hidden in an entity is seen expanded, as the renderer would
+// see it; the document type declaration is left out with its entities.
+QByteArray withoutOutsideFiles(const QByteArray& svg, std::vector<std::string>& warnings) {
+    QXmlStreamReader reader(svg);
+    QByteArray kept;
+    QXmlStreamWriter writer(&kept);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            break;
+        if (reader.isDTD())
+            continue;
+        if (reader.isProcessingInstruction()) {
+            if (reader.processingInstructionTarget() != QLatin1String("xml"))
+                leftOut(warnings, reader.processingInstructionData().toString().trimmed());
+            continue;
+        }
+        if (reader.isStartElement()) {
+            const QString href = hrefOf(reader.attributes());
+            // The renderer takes an image's address for a file name unless it
+            // holds the data; other elements' "#name" point inside the file.
+            const bool image = reader.name() == QLatin1String("image");
+            const bool inside = href.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) ||
+                                (!image && href.startsWith(QLatin1Char('#')));
+            // A hyperlink's address is never fetched; its content draws.
+            if ((image || !href.isEmpty()) && !inside && reader.name() != QLatin1String("a")) {
+                leftOut(warnings, href);
+                reader.skipCurrentElement();
+                continue;
+            }
+        }
+        writer.writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        throw dm::PictureDecoder::Unreadable{reader.errorString().toStdString()};
+    return kept;
+}
+
 } // namespace
 
 QtPictureDecoder::QtPictureDecoder() {
@@ -190,17 +249,20 @@ QtPictureDecoder::QtPictureDecoder() {
     QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kAllocationLimitMb));
 }
 
-dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format) {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
+dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                                   std::vector<std::string>& warnings) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
     // Drawing an SVG's text needs the fonts of an application object; without
     // one Qt would end the process.
     if (format == dm::PictureFormat::Svg &&
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
+    if (format == dm::PictureFormat::Svg)
+        data = withoutOutsideFiles(data, warnings);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
     DecodeMessages logged;
     const MessagesKept kept(logged);
     QImageReader reader(&buffer, qtFormatName(format));

@@ -12,5 +12,6 @@ public:
     static constexpr int kSizelessWidth = 128;
 
     QtPictureDecoder();
-    dm::Image decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format) override;
+    dm::Image decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                     std::vector<std::string>& warnings) override;
 };

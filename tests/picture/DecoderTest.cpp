@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dm {
@@ -336,6 +337,58 @@ TEST_F(DecoderTest, SvgIsDrawnAtItsOwnSizeOr128PixelsWide) {
                       "huge.svg")
                   .rfind("Cannot read huge.svg: Picture of 100000 x 9 pixels is too large", 0),
               0u);
+}
+
+TEST_F(DecoderTest, SvgDrawsNothingFromOtherFilesAndNamesWhatItLeftOut) {
+    startGuiApplication();
+    const std::string secret = (dir_ / "secret.png").string();
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(QString::fromStdString(secret)));
+    const std::string pipe = (dir_ / "pipe.png").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QByteArray inlinePng;
+    {
+        QBuffer buffer(&inlinePng);
+        buffer.open(QIODevice::WriteOnly);
+        black.save(&buffer, "PNG");
+    }
+    const std::string data = "data:image/png;base64," + inlinePng.toBase64().toStdString();
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' "
+                             "xmlns:xlink='http://www.w3.org/1999/xlink' width='16' height='8'>";
+    struct Case {
+        std::string svg;
+        std::vector<std::string> leftOut;
+        bool rightDark; // the inline picture at x 8 to 15
+    } cases[] = {
+        {head + "<image width='8' height='8' href='" + secret + "'/></svg>", {secret}, false},
+        {head + "<image width='8' height='8' xlink:href='" + pipe + "'/><image x='8' width='8' " +
+             "height='8' xlink:href='" + data + "'/></svg>",
+         {pipe},
+         true},
+        {"<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY s '" + secret + "'>]>" + head +
+             "<g><image width='8' height='8' xlink:href='&s;'>t</image></g></svg>",
+         {secret},
+         false},
+        {"<?xml-stylesheet type='text/css' href='style.css'?>" + head +
+             "<image width='8' height='8' xlink:href='#x'/></svg>",
+         {"type='text/css' href='style.css'", "#x"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg.substr(0, 120));
+        std::vector<std::string> warnings;
+        const Image got = readPicture(text(c.svg), "drawing.svg", decoder, &warnings);
+        ASSERT_EQ(got.width(), 16);
+        EXPECT_EQ(got.pixel(2, 2), kWhite);
+        EXPECT_EQ(got.pixel(10, 2), c.rightDark ? kBlack : kWhite);
+        std::vector<std::string> expected;
+        for (const std::string& address : c.leftOut)
+            expected.push_back("the SVG's reference to \"" + address +
+                               "\" is left out: only pictures held in the file itself (data: "
+                               "addresses) are drawn");
+        EXPECT_EQ(warnings, expected);
+    }
 }
 
 } // namespace

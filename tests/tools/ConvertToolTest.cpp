@@ -277,6 +277,16 @@ TEST_F(ConvertToolTest, PipesAreRefusedWithoutWaitingForAWriter) {
         EXPECT_EQ(r.err,
                   std::string(pipe) + ": Cannot open file \"" + pipe + "\". It is not a file.\n");
     }
+    // Nor through a picture that refers to one.
+    std::ofstream(dir / "ref.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='8' "
+                                      "height='8'><image width='8' height='8' href='pipe.png'/>"
+                                      "</svg>";
+    const ToolRun r = run({"ref.svg", "logo.bmp"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "ref.svg: SIZE: 64 pixels X:=8 Y:=8 Bytes:=8\n"
+                     "logo.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n");
+    EXPECT_EQ(r.err, "ref.svg: warning: the SVG's reference to \"pipe.png\" is left out: only "
+                     "pictures held in the file itself (data: addresses) are drawn\n");
 }
 
 TEST_F(ConvertToolTest, BatchesOfDecodedPicturesEndCleanlyWhicheverThreadDecodesFirst) {

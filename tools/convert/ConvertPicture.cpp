@@ -25,7 +25,10 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         if (!options.prepare && !options.source.needPicture())
             converted = convertFileRows(options.layout, path, input, state);
         if (!converted) {
-            Image picture = readPictureFile(path, decoder);
+            std::vector<std::string> warnings;
+            Image picture = readPictureFile(path, decoder, &warnings);
+            for (const std::string& warning : warnings)
+                outcome.err += "warning: " + warning + "\n";
             if (options.prepare)
                 picture = prepare::prepare(picture, *options.prepare);
             if (options.source.noListing)

@@ -51,8 +51,9 @@ PictureDecoder& LazyDecoder::loaded() {
     return *decoder_;
 }
 
-Image LazyDecoder::decode(std::span<const std::uint8_t> bytes, PictureFormat format) {
-    return loaded().decode(bytes, format);
+Image LazyDecoder::decode(std::span<const std::uint8_t> bytes, PictureFormat format,
+                          std::vector<std::string>& warnings) {
+    return loaded().decode(bytes, format, warnings);
 }
 
 } // namespace dm::tool

@@ -22,7 +22,8 @@ public:
     // the first one.
     LazyDecoder(bool now, bool svg);
 
-    Image decode(std::span<const std::uint8_t> bytes, PictureFormat format) override;
+    Image decode(std::span<const std::uint8_t> bytes, PictureFormat format,
+                 std::vector<std::string>& warnings) override;
 
 private:
     PictureDecoder& loaded();

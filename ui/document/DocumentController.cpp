@@ -145,7 +145,8 @@ void DocumentController::openFile(const QString& name) {
     // Read before anything changes: a picture that fails to open leaves the
     // document, its path and the caption as they were, so a conversion after
     // it writes nothing named after the file that failed.
-    dm::Image picture = dm::readPictureFile(toPath(name), decoder_);
+    std::vector<std::string> warnings;
+    dm::Image picture = dm::readPictureFile(toPath(name), decoder_, &warnings);
     modified_ = false;
     state_.DocumentPath = toPath(name);
     const QFileInfo file(name);
@@ -161,6 +162,11 @@ void DocumentController::openFile(const QString& name) {
                     ? name
                     : QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral(".bmp"));
     emit historyStarts();
+    for (const std::string& warning : warnings) {
+        QString text = QString::fromStdString(dm::errorBoxText(warning));
+        text[0] = text[0].toUpper();
+        dialogs_.showMessage(c_.window, text);
+    }
 }
 
 void DocumentController::save() {
