@@ -132,6 +132,16 @@ Disk diskOf(std::int32_t width, bool round) {
 
 Canvas::Canvas(Image& image) : image_(image) {}
 
+void Canvas::takeStyle(const Canvas& other) {
+    penColor_ = other.penColor_;
+    penStyle_ = other.penStyle_;
+    penWidth_ = other.penWidth_;
+    penMode_ = other.penMode_;
+    brushColor_ = other.brushColor_;
+    brushStyle_ = other.brushStyle_;
+    font_ = other.font_;
+}
+
 void Canvas::setPenWidth(std::int32_t w) {
     penWidth_ = std::max(w, 1);
 }

@@ -94,6 +94,10 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& f) { font_ = f; }
 
+    // Pen, brush and font as `other` has them: drawing goes on with them on
+    // another picture.
+    void takeStyle(const Canvas& other);
+
     Point penPos() const { return penPos_; }
     void moveTo(std::int32_t x, std::int32_t y) { penPos_ = {x, y}; }
     // A one-pixel line paints every pixel of the line but (x, y); the pen

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace dm {
 
@@ -64,12 +65,15 @@ public:
     // Fills the region round the last press up to pixels of the ink colour.
     void floodFillAtLastClick(Canvas& canvas, BrushStyle down, bool inkChecked) const;
 
-    // The picture was replaced: a selection frame went with the old one, so
-    // there is nothing left to erase. The tool and the drag's corners stay.
-    void pictureReplaced() { selectionVisible_ = false; }
+    // The picture was replaced: a selection frame and a drag's rubber band
+    // went with the old one, so there is nothing left to erase and no drag to
+    // go on with. The tool and the drag's corners stay.
+    void pictureReplaced() { selectionVisible_ = mouseDrawing_ = false; }
 
     // Arms the text tool; false when it already was.
     bool armText();
+    // Disarms it; false when it was not armed.
+    bool disarmText() { return std::exchange(textPlacing_, false); }
 
     // The mouse on the picture, positions in picture pixels. commitPaste runs
     // between the selection handling and the start of the drag. A press

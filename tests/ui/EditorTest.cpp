@@ -1,18 +1,23 @@
 #include "tests/support/ui/PictureMouse.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
+#include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
 #include "ui/editor/FontDialog.h"
+#include "ui/prepare/PrepareDialog.h"
 #include "ui/window/ImageWin.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -293,7 +298,9 @@ TEST_F(EditorTest, FontDialogApplySetsTheCanvasFontAndCancelKeepsTheApplied) {
 TEST_F(EditorTest, ANewPictureComesWithAFreshCanvas) {
     form->CrossBrush->click();
     form->PenWidth->setValue(5);
-    form->Image1->setImage(dm::Image(40, 30));
+    form->NewBmp->edBmpX->setText("44");
+    form->NewBmp->edBmpY->setText("34");
+    form->NewBmp->BitBtn1->click();
     const dm::Canvas& c = form->editor().canvas();
     EXPECT_EQ(c.brushStyle(), dm::BrushStyle::Solid);
     EXPECT_EQ(c.brushColor(), dm::kWhite);
@@ -301,6 +308,40 @@ TEST_F(EditorTest, ANewPictureComesWithAFreshCanvas) {
     EXPECT_EQ(&c.image(), &form->Image1->image());
     drag({2, 2}, {30, 2});
     EXPECT_EQ(at(20, 2), dm::kBlack);
+}
+
+TEST_F(EditorTest, DrawingGoesOnAfterPrepareWithTheToolAsChosen) {
+    const auto prepareKeepingTheSize = [this] {
+        dialogs.dialogRuns.push_back([](QDialog& dialog) {
+            auto& prepare = dynamic_cast<PrepareDialog&>(dialog);
+            prepare.cbSize->setCurrentIndex(prepare.cbSize->findText("Keep"));
+            return true;
+        });
+        form->mmiPrepare->trigger();
+        EXPECT_TRUE(dialogs.dialogRuns.empty());
+    };
+    form->LineButton->click();
+    form->PenWidth->setValue(3);
+    // Ctrl+R in the middle of a drag: the dialog takes the release.
+    press({10, 10});
+    move({60, 10});
+    prepareKeepingTheSize();
+    EXPECT_EQ(at(35, 10), dm::kBlack); // the line ended where the band was
+    EXPECT_EQ(form->editor().canvas().penWidth(), 3);
+    EXPECT_FALSE(form->editor().midChange());
+
+    // The text tool armed and then Prepare: the next drag draws the line.
+    form->TextButton->click();
+    prepareKeepingTheSize();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    drag({10, 40}, {60, 40});
+    EXPECT_TRUE(dialogs.inputs.isEmpty());
+    EXPECT_EQ(at(35, 40), dm::kBlack);
+    EXPECT_EQ(at(35, 41), dm::kBlack); // three pixels wide, as PenWidth says
+    EXPECT_EQ(at(35, 25), dm::kWhite); // nothing from the cut-off drag's corner
+    EXPECT_TRUE(mirrorInStep());
+    emit form->mmiEdit->aboutToShow();
+    EXPECT_EQ(form->mmiUndo->text(), "&Undo Line");
 }
 
 TEST_F(EditorTest, ASelectionFrameGoesWithThePictureItWasDrawnOn) {

@@ -5,6 +5,7 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/paste/PasteController.h"
+#include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/ImageWin.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -266,6 +269,77 @@ TEST_F(UndoTest, UndoOfAReplacedPictureRestoresItsSizeAndPanel) {
     form->LineButton->click();
     drag({1, 1}, {30, 1});
     EXPECT_EQ(undoCaption(), "&Undo Line");
+}
+
+// Who answers a key in the main window: items, shortcuts and buttons.
+int ownersOf(QWidget& window, const QKeySequence& keys) {
+    int owners = 0;
+    for (const QAction* item : window.findChildren<QAction*>())
+        owners += item->shortcuts().contains(keys);
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
+        owners += shortcut->keys().contains(keys);
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        owners += button->shortcut() == keys;
+    return owners;
+}
+
+TEST_F(UndoTest, EveryMenuKeyHasOneOwnerAfterEachDialogAndActsFromTheMenuBar) {
+    static QStringList ambiguous;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains("Ambiguous"))
+                ambiguous << text;
+        });
+    QList<QKeySequence> menuKeys;
+    for (const QMenu* menu : form->menuBar()->findChildren<QMenu*>())
+        for (const QAction* item : menu->actions())
+            menuKeys += item->shortcuts();
+    ASSERT_FALSE(menuKeys.isEmpty());
+    const auto expectOneOwnerEach = [&](const char* after) {
+        for (const QKeySequence& keys : menuKeys)
+            EXPECT_EQ(ownersOf(*form, keys), 1)
+                << keys.toString().toStdString() << " after " << after;
+    };
+    expectOneOwnerEach("start-up");
+    const auto cancelled = [](QDialog&) { return false; };
+    const struct {
+        const char* name;
+        QAction* item;
+    } dialogItems[] = {
+        {"Prepare for Display", form->mmiPrepare},
+        {"Export C Source", form->mmiExportC},
+        {"Export XBM", form->mmiExportXbm},
+    };
+    for (const auto& d : dialogItems) {
+        dialogs.dialogRuns.push_back(cancelled);
+        d.item->trigger();
+        expectOneOwnerEach(d.name);
+    }
+    dialogs.openNames.push_back(std::nullopt);
+    form->mmiImportBytes->trigger();
+    expectOneOwnerEach("Import Bytes");
+    dialogs.dialogRuns.push_back(cancelled);
+    form->btnFont->click();
+    expectOneOwnerEach("the font dialog");
+    dialogs.dialogRuns.push_back(cancelled);
+    form->btnComSetup->click();
+    expectOneOwnerEach("the port set-up");
+    form->mmiLcdPreview->trigger();
+    form->LcdPreview->hide();
+    activate();
+    expectOneOwnerEach("the LCD preview");
+
+    // Prepared, then Ctrl+Z with the menu bar holding the focus, as after
+    // the menu was used from the keyboard.
+    const dm::Image before = picture();
+    dialogs.dialogRuns.push_back([](QDialog&) { return true; });
+    form->mmiPrepare->trigger();
+    ASSERT_NE(picture(), before);
+    form->menuBar()->setFocus();
+    undoKey();
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(ambiguous.isEmpty()) << ambiguous.join(' ').toStdString();
+    qInstallMessageHandler(previous);
 }
 
 } // namespace

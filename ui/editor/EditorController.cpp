@@ -88,9 +88,31 @@ bool EditorController::midChange() const {
 }
 
 void EditorController::pictureReplaced() {
-    canvas_ = std::make_unique<dm::Canvas>(c_.Image1->image());
+    // A step of the same document (Prepare, Import, their undo) leaves the
+    // pen, brush, ink and font as the controls show them.
+    auto canvas = std::make_unique<dm::Canvas>(c_.Image1->image());
+    canvas->takeStyle(*canvas_);
+    canvas_ = std::move(canvas);
     tools_.pictureReplaced();
     changedSinceStep_ = {};
+}
+
+void EditorController::documentStarted() {
+    canvas_ = std::make_unique<dm::Canvas>(c_.Image1->image());
+}
+
+void EditorController::settle() {
+    // The release that ends a drag goes to the dialog about to open: the
+    // figure ends where the mouse was last seen, as its band shows it.
+    if (tools_.mouseDrawing()) {
+        const dm::Point last = tools_.dragPoint();
+        mouseUp(QPoint(last.x, last.y));
+    }
+    if (tools_.disarmText()) {
+        QGuiApplication::restoreOverrideCursor();
+        emit midChangeToggled();
+    }
+    eraseSelectionFrame();
 }
 
 void EditorController::toolToggled(int id, bool down) {

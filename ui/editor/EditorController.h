@@ -83,8 +83,16 @@ public:
     // A left click inside the picture: the fill button, if down, fills there.
     void clicked();
 
-    // Image1 got a new picture: it comes with a fresh canvas.
+    // Image1 got a new picture: it comes with a canvas of its own, drawing
+    // with the pen, brush and font the old one had.
     void pictureReplaced();
+    // A new document (New, Open, the start-up picture): its canvas starts with
+    // the defaults of a new picture.
+    void documentStarted();
+    // Before a dialog that works on the whole picture: an unfinished drag is
+    // finished where the mouse was last, an armed text tool is disarmed and
+    // a select frame is erased, so the dialog sees the picture as it is.
+    void settle();
 
     // Runs at every press on the picture between the select frame's
     // handling and the start of the drag (the paste box stamps itself).

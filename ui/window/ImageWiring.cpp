@@ -19,11 +19,11 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolButton>
 
 #include <functional>
@@ -31,20 +31,34 @@
 namespace {
 
 // A disabled item ignores its own shortcut, and some items are only brought
-// up to date when their menu opens: the item's keys run `update` first and
-// then act only if the item is enabled. An edit with the focus keeps the keys
-// for its own use.
+// up to date when their menu opens: the item's keys run `update` first, when
+// the window looks for the owner of a key (an edit with the focus takes the
+// key before and keeps it for its own use). The item stays the keys' one
+// owner: a second owner of the same keys would make them ambiguous, and
+// then neither acts.
+class UpdateBeforeKeys : public QObject {
+public:
+    UpdateBeforeKeys(const ErrorGuard& guard, QAction* item, std::function<void()> update,
+                     QObject* parent)
+        : QObject(parent), guard_(guard), item_(item), update_(std::move(update)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            item_->shortcuts().contains(
+                QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+            guard_.run(update_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const ErrorGuard& guard_;
+    QAction* item_;
+    std::function<void()> update_;
+};
+
 void keysUpdateFirst(const ErrorGuard& g, QWidget* window, QAction* item,
                      const std::function<void()>& update) {
-    item->setShortcutContext(Qt::WidgetShortcut);
-    for (const QKeySequence& keys : item->shortcuts()) {
-        auto* key = new QShortcut(keys, window);
-        g.connect(key, &QShortcut::activated, [item, update] {
-            update();
-            if (item->isEnabled())
-                item->trigger();
-        });
-    }
+    window->installEventFilter(new UpdateBeforeKeys(g, item, update, window));
 }
 
 } // namespace
@@ -124,9 +138,9 @@ void TImageForm::createControllers() {
     prepare_ = std::make_unique<PrepareController>(
         dialogs_, this,
         PrepareController::Document{[this]() -> const dm::Image& {
-                                        // The frame's inverted pixels are no part of the picture to
-                                        // prepare.
-                                        editor_->eraseSelectionFrame();
+                                        // A rubber band or the frame's inverted pixels are no
+                                        // part of the picture to prepare.
+                                        editor_->settle();
                                         return Image1->image();
                                     },
                                     [this](dm::Image picture) {
@@ -258,6 +272,8 @@ void TImageForm::wireHistory() {
                   u.recordPicture(name, before);
               });
     g.connect(document_.get(), &DocumentController::historyStarts, [&u] { u.restart(); });
+    g.connect(document_.get(), &DocumentController::historyStarts,
+              [this] { editor_->documentStarted(); });
     g.connect(document_.get(), &DocumentController::saved, [&u] { u.markSaved(); });
     g.connect(editor_.get(), &EditorController::midChangeToggled, [&u] { u.refresh(); });
     g.connect(&u, &UndoController::aboutToRestore, [this] { paste_->dropPaste(); });
