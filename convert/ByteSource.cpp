@@ -79,8 +79,9 @@ public:
         return text_.substr(start, at_ - start);
     }
 
+    // What the source holds is shown printable: a NUL would end the message.
     [[noreturn]] void fail(const std::string& what) const {
-        throw Error("Line " + std::to_string(line_) + ": " + what);
+        throw Error("Line " + std::to_string(line_) + ": " + printable(what));
     }
 
 private:

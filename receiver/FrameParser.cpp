@@ -189,7 +189,10 @@ void FrameParser::headerDone() {
     if (static_cast<int>(frame_.digits.size()) != usualDigits(command)) {
         const FixedWidthReading fixed = fixedWidthReading(command, frame_.digits);
         std::string note =
-            "firmware that reads fixed widths takes " + describeFields(command, fixed.values);
+            fixed.values.empty()
+                ? "firmware that reads fixed widths finds " + std::to_string(frame_.digits.size()) +
+                      " digits, too few for the " + fieldsOf(command).front().name + " field"
+                : "firmware that reads fixed widths takes " + describeFields(command, fixed.values);
         if (!fixed.leftOver.empty())
             note += " and then \"" + std::string(fixed.leftOver) + "\" as data";
         frame_.notes.push_back(note);

@@ -165,6 +165,21 @@ bool gifFirstPictureComplete(std::span<const std::uint8_t> gif) {
     return skipGifSubBlocks(gif, at);
 }
 
+// Whether an X bitmap's list holds a byte for every 8 pixels of every row.
+// Qt's reader shows what there is of a picture cut short and reports success.
+bool xbmComplete(std::string_view text, int width, int height) {
+    const std::size_t open = text.find('{');
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos)
+        return false;
+    std::int64_t numbers = 0;
+    for (std::size_t at = text.find("0x", open); at < close; at = text.find("0x", at + 2))
+        ++numbers;
+    return numbers >= std::int64_t{(width + 7) / 8} * height;
+}
+
 // Whether the root element of an SVG gives a size (width or viewBox); Qt
 // would otherwise take the bounds of what is drawn.
 bool svgDeclaresSize(std::string_view text) {
@@ -289,6 +304,10 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
         throw Unreadable{logged.cutShort};
     if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
         throw Unreadable{"Premature end of GIF data"};
+    if (format == dm::PictureFormat::Xbm &&
+        !xbmComplete({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, image.width(),
+                     image.height()))
+        throw Unreadable{"Premature end of XBM data"};
     try {
         if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
             image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -122,6 +122,17 @@ TEST(ByteSource, FaultsInSourceAreNamedWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
         }
     }
+    // Characters that cannot be printed are shown as escapes, never cut the message.
+    for (const auto& [source, fault] :
+         {std::pair{std::string("{ 1, \0 }", 8), "Line 1: \"\\x00\" is not a number"},
+          std::pair{std::string("{ \x1B[2J }"), "Line 1: \"\\x1B\" is not a number"}}) {
+        try {
+            bytesFromCSource(source);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), fault);
+        }
+    }
     EXPECT_EQ(bytesFromCSource("x[2][2] = {{1, 0b1'0}, {0x0Aul, 1'0}};"),
               (std::vector<std::uint8_t>{1, 2, 10, 10}));
 }

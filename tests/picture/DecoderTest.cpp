@@ -197,6 +197,7 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
     const Bytes png = encoded(toQImage(blocks()), "png");
     const Bytes tiff = encoded(toQImage(blocks()), "tiff");
     const Bytes wholeGif = gif(blocks());
+    const Bytes xbm = encoded(toQImage(blocks()), "xbm");
     struct Case {
         Bytes bytes;
         std::string name, outcome;
@@ -220,6 +221,10 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
          "cut.gif",
          "Cannot read cut.gif: "},
         {{wholeGif.begin(), wholeGif.begin() + 30}, "cut2.gif", "Cannot read cut2.gif: "},
+        {xbm, "whole.xbm", "opened"},
+        {{xbm.begin(), xbm.begin() + static_cast<long>(xbm.size()) * 3 / 4},
+         "cut.xbm",
+         "Cannot read cut.xbm: Premature end of XBM data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -341,6 +341,15 @@ TEST(Receiver, EepromFileIsCreatedErasedAndKeepsItsBytesAcrossRestarts) {
     fs::remove(file);
 }
 
+TEST(Receiver, FieldsTooShortForAnyFieldAreSaidSo) {
+    Session run;
+    run.send("@0" + std::string(100000, ']'));
+    run.receiver.parser().pause();
+    EXPECT_THAT(run.lines.notes,
+                ElementsAre("firmware that reads fixed widths finds 0 digits, too few for the "
+                            "buffer field"));
+}
+
 TEST(Receiver, FrameTimeRunsFromTheStartTextToTheLastCharacter) {
     Session run;
     run.receiver.parser().feed("@04000000101]", 10.0);
