@@ -253,6 +253,10 @@ ArrayHints arrayHints(std::string_view source) {
     return hints;
 }
 
+bool isSourceByteFile(const std::string& path) {
+    return !endsWithIgnoringCase(path, ".bin") && !endsWithIgnoringCase(path, ".eep");
+}
+
 ByteFile readByteFile(const std::string& path) {
     ByteFile file;
     std::vector<std::uint8_t> bytes = readWholeFile(path);
@@ -276,18 +280,40 @@ ByteFile readByteFile(const std::string& path) {
     return file;
 }
 
+std::string formatsThatFit(std::size_t count, std::int32_t width, std::int32_t height,
+                           ByteFormat format) {
+    std::vector<std::string_view> fitting;
+    for (const auto& choice : kByteFormats)
+        if (std::uint64_t(formatByteCount(choice.value, width, height)) == count)
+            fitting.push_back(choice.word);
+    if (fitting.empty() || std::uint64_t(formatByteCount(format, width, height)) == count)
+        return {};
+    std::string text = std::to_string(count) + " bytes fit " + std::to_string(width) + " x " +
+                       std::to_string(height) + " in ";
+    for (std::size_t i = 0; i < fitting.size(); ++i)
+        text += std::string(i == 0                    ? ""
+                            : i + 1 == fitting.size() ? " or "
+                                                      : ", ") +
+                std::string(fitting[i]);
+    return text + ", not " + std::string(formatKey(format));
+}
+
 ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
-                                    ByteFormat format) {
+                                    ByteFormat format, OnesRule ones) {
     const std::vector<std::uint8_t>& bytes = file.bytes;
-    ImportedPicture imported;
-    imported.picture = pictureFromBytes(bytes.data(), bytes.size(), width, height, format);
+    const std::string fit = formatsThatFit(bytes.size(), width, height, format);
     const auto needed = static_cast<std::size_t>(formatByteCount(format, width, height));
+    if (!fit.empty() && bytes.size() < needed)
+        throw Error(fit);
+    ImportedPicture imported;
+    imported.picture = pictureFromBytes(bytes.data(), bytes.size(), width, height, format, ones);
     imported.extraBytes = bytes.size() - needed;
     if (imported.extraBytes > 0)
         imported.warning = "File has " + std::to_string(bytes.size()) + " bytes, a " +
                            std::to_string(width) + " x " + std::to_string(height) +
                            " picture needs " + std::to_string(needed) + ": the last " +
-                           std::to_string(imported.extraBytes) + " are left out";
+                           std::to_string(imported.extraBytes) + " are left out" +
+                           (fit.empty() ? "" : " (" + fit + ")");
     return imported;
 }
 

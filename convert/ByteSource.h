@@ -42,6 +42,11 @@ struct ByteFile {
     ArrayHints hints;
 };
 
+// Whether readByteFile() reads the file as C or C++ source, which may tell
+// the picture's size, format and 1-bit rule (ArrayHints); a hex stream or raw
+// bytes never do.
+bool isSourceByteFile(const std::string& path);
+
 // The bytes a file holds: a ".eep" file is a hex stream, a ".bin" file raw
 // bytes, any other file C or C++ source. Errors name the file.
 ByteFile readByteFile(const std::string& path);
@@ -54,9 +59,17 @@ struct ImportedPicture {
     std::string warning;
 };
 
-// The picture that the bytes make in the format.
+// "22 bytes fit 13 x 11 in hmsb or hlsb, not vpages": the formats in which
+// `count` bytes are exactly a width x height picture, when `format` is not one
+// of them; else empty.
+std::string formatsThatFit(std::size_t count, std::int32_t width, std::int32_t height,
+                           ByteFormat format);
+
+// The picture that the bytes make in the format, set bits dark (light with
+// OnesRule::Light). Too few bytes throw dm::Error, with formatsThatFit() as
+// the message when some format fits them.
 ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
-                                    ByteFormat format);
+                                    ByteFormat format, OnesRule ones = OnesRule::Dark);
 ImportedPicture importBytes(const std::string& path, std::int32_t width, std::int32_t height,
                             ByteFormat format);
 

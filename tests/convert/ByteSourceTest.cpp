@@ -94,6 +94,32 @@ TEST_F(ByteSourceTest, ExtraBytesAreCountedAndTooFewRefused) {
     }
 }
 
+TEST_F(ByteSourceTest, BytesThatFitAnotherFormatNameIt) {
+    // 13 x 11: two bytes a row in the horizontal formats, two bands of 13 in the vertical.
+    EXPECT_EQ(formatsThatFit(22, 13, 11, ByteFormat::VerticalPages),
+              "22 bytes fit 13 x 11 in hmsb or hlsb, not vpages");
+    EXPECT_EQ(formatsThatFit(26, 13, 11, ByteFormat::HorizontalLsb),
+              "26 bytes fit 13 x 11 in vpages or vpages-msb, not hlsb");
+    EXPECT_EQ(formatsThatFit(22, 13, 11, ByteFormat::HorizontalMsb), "");
+    EXPECT_EQ(formatsThatFit(23, 13, 11, ByteFormat::VerticalPages), "");
+    ByteFile file{std::vector<std::uint8_t>(22, 0x0F), {}};
+    try {
+        pictureFromByteFile(file, 13, 11, ByteFormat::VerticalPages);
+        FAIL() << "22 bytes made a 13 x 11 picture in vertical pages";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "22 bytes fit 13 x 11 in hmsb or hlsb, not vpages");
+    }
+    file.bytes.resize(26);
+    EXPECT_EQ(pictureFromByteFile(file, 13, 11, ByteFormat::HorizontalMsb).warning,
+              "File has 26 bytes, a 13 x 11 picture needs 22: the last 4 are left out (26 bytes "
+              "fit 13 x 11 in vpages or vpages-msb, not hmsb)");
+    // Read under the light rule, set bits are the light pixels.
+    const Image light =
+        pictureFromByteFile(file, 13, 11, ByteFormat::VerticalPages, OnesRule::Light).picture;
+    EXPECT_EQ(light.pixel(0, 0), kWhite);
+    EXPECT_EQ(light.pixel(0, 4), kBlack);
+}
+
 TEST(ByteSource, FaultsInSourceAreNamedWithTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"int a;\n\n{ 1,\n 256 }", "Line 4: the number 256 is above 255"},

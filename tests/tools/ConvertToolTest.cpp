@@ -535,5 +535,41 @@ TEST_F(ConvertToolTest, NoListingAndOutDirWriteOnlyWhatIsAskedWhereItIsAsked) {
     EXPECT_FALSE(fs::exists(dir / "flat"));
 }
 
+TEST_F(ConvertToolTest, DecodeTakesSizeFormatAndRuleFromAHeaderItWrote) {
+    // The 12 x 3 picture with a light corner: neither rule nor format can be mistaken.
+    Image picture(12, 3, kBlack);
+    picture.setPixel(11, 2, kWhite);
+    writeBmpFile(picture, (dir / "corner.bmp").string());
+    for (const char* target : {"adafruit-gfx", "u8g2", "ks0108"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(run({"--target", target, "--ones", "light", "corner.bmp"}).exitCode, 0);
+        const ToolRun back = run({"--decode", "corner.h", "--out", "back.bmp"});
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        EXPECT_TRUE(test::samePixels(readBmpFile((dir / "back.bmp").string()), picture));
+    }
+    // What the command line says wins over what the header says.
+    const ToolRun told = run(
+        {"--decode", "--bytes-size", "12x2", "--ones", "dark", "corner.h", "--out", "back.bmp"});
+    ASSERT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_TRUE(test::samePixels(readBmpFile((dir / "back.bmp").string()), Image(12, 2, kWhite)));
+
+    // Bytes that fit the size in other formats name them.
+    writeFile(dir / "bytes.bin", std::string(22, '\0'));
+    const ToolRun wrong =
+        run({"--decode", "--bytes-size", "13x11", "bytes.bin", "--out", "wrong.png"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, "bytes.bin: 22 bytes fit 13 x 11 in hmsb or hlsb, not vpages.\n");
+    EXPECT_FALSE(fs::exists(dir / "wrong.png"));
+    // Raw bytes and a hand-written list tell no size.
+    EXPECT_EQ(run({"--decode", "bytes.bin", "--out", "wrong.png"}).exitCode, 2);
+    writeFile(dir / "list.c", "const unsigned char a[] = { 1, 2 };\n");
+    const ToolRun untold = run({"--decode", "list.c", "--out", "wrong.png"});
+    EXPECT_EQ(untold.exitCode, 1);
+    EXPECT_NE(untold.err.find("list.c: The file does not tell the picture's size"),
+              std::string::npos)
+        << untold.err;
+}
+
 } // namespace
 } // namespace dm

@@ -1,6 +1,7 @@
 // The File menu's exports and Import Bytes, and the LCD preview window.
 
 #include "convert/ByteSource.h"
+#include "convert/CSource.h"
 #include "picture/LcdLook.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
@@ -192,6 +193,25 @@ TEST_F(ExportWindowTest, ImportFaultsKeepThePictureAndAskAgainAsTyped) {
     EXPECT_EQ(form->Image1->image().width(), 9);
     EXPECT_EQ(form->StatusBar1->currentMessage(),
               "File has 7 bytes, a 9 x 3 picture needs 6: the last 1 are left out");
+}
+
+TEST_F(ExportWindowTest, AHeaderOffersItsOwnSizeFormatAndRule) {
+    const dm::Image picture = panelPicture();
+    writeFile(path("lit.h"), dm::cHeaderText(picture, dm::ByteFormat::HorizontalMsb, {"lit", ""},
+                                             {dm::OnesRule::Light, dm::Declaration::Const}));
+    form->btnClear->click();
+    form->ImageModified = false;
+    dialogs.openNames.push_back(QString::fromStdString(path("lit.h")));
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        EXPECT_EQ(d.edWidth->value(), 128);
+        EXPECT_EQ(d.edHeight->value(), 64);
+        EXPECT_EQ(d.cbFormat->currentText(), "Horizontal, MSB first");
+        EXPECT_EQ(d.cbOnes->currentText(), "Light pixels");
+        return true;
+    }));
+    form->mmiImportBytes->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(form->Image1->image(), picture);
 }
 
 TEST_F(ExportWindowTest, AStreamIsOfferedTheLastConversionsSizeOrOneItFills) {

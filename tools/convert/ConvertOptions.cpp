@@ -22,8 +22,8 @@ const char* const kConvertUsage =
     "                        [--size WxH] [--fit inside|fill|stretch] [--rotate 0|90|180|270]\n"
     "                        [--flip h|v|hv] [--threshold N|auto] [--invert]\n"
     "                        [--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE...\n"
-    "       dotmason-convert --decode --bytes-size WxH [--c-format F] INPUT --out "
-    "PICTURE.png|.bmp\n"
+    "       dotmason-convert --decode [--bytes-size WxH] [--c-format F] [--ones dark|light]\n"
+    "                        INPUT --out PICTURE.png|.bmp\n"
     "       dotmason-convert --help | --version\n"
     "A PICTURE may be a folder: its pictures are converted.\n";
 

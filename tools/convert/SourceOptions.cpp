@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/SizeText.h"
 #include "base/Text.h"
+#include "convert/ByteSource.h"
 #include "convert/CSource.h"
 #include "convert/PythonModule.h"
 #include "tools/convert/ConvertOptions.h"
@@ -95,8 +96,9 @@ void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount)
         }
     }
     if (s.decode) {
-        if (s.bytesWidth == 0)
-            throw UsageError{"--decode needs --bytes-size WIDTHxHEIGHT"};
+        if (s.bytesWidth == 0 && !isSourceByteFile(options.pictures.front()))
+            throw UsageError{"--decode needs --bytes-size WIDTHxHEIGHT: a hex stream or raw bytes "
+                             "do not tell their size"};
         if (!s.out)
             throw UsageError{"--decode needs --out PICTURE.png or PICTURE.bmp"};
         if (s.needPicture() || s.noListing || s.outDir || options.prepare)

@@ -76,8 +76,17 @@ int decodeBytes(const ConvertOptions& options, std::FILE* errors) {
     try {
         const ByteFile file = readByteFile(input);
         prefix = input + ": ";
-        const ImportedPicture imported =
-            pictureFromByteFile(file, s.bytesWidth, s.bytesHeight, arrayFormat(options));
+        // What the command line does not say, a header of this program tells.
+        const bool sized = s.bytesWidth != 0;
+        const std::int32_t width = sized ? s.bytesWidth : file.hints.width;
+        const std::int32_t height = sized ? s.bytesHeight : file.hints.height;
+        if (width == 0 || height == 0)
+            throw Error("The file does not tell the picture's size: give --bytes-size "
+                        "WIDTHxHEIGHT");
+        const ByteFormat format =
+            s.cFormat ? *s.cFormat : file.hints.format.value_or(arrayFormat(options));
+        const OnesRule ones = s.ones ? *s.ones : file.hints.ones.value_or(OnesRule::Dark);
+        const ImportedPicture imported = pictureFromByteFile(file, width, height, format, ones);
         prefix.clear();
         writePicture(*s.out, imported.picture);
         if (!imported.warning.empty())

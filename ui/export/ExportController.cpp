@@ -6,6 +6,7 @@
 #include "convert/CSource.h"
 #include "convert/ImportSize.h"
 #include "settings/ExportSetup.h"
+#include "ui/common/ChoiceBox.h"
 #include "ui/common/ControlText.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
@@ -145,6 +146,7 @@ void ExportController::importFile(const QString& name) {
     dialog.edWidth->setValue(size.width);
     dialog.edHeight->setValue(size.height);
     FormatChoice::choose(dialog.cbFormat, offered);
+    choicebox::choose(dialog.cbOnes, dm::kOnesRules, file.hints.ones.value_or(dm::OnesRule::Dark));
     // Values that do not fit the bytes are explained and asked again, as typed.
     for (;;) {
         if (!c_.dialogs.runDialog(dialog))
@@ -152,7 +154,8 @@ void ExportController::importFile(const QString& name) {
         try {
             dm::ImportedPicture imported =
                 dm::pictureFromByteFile(file, dialog.edWidth->value(), dialog.edHeight->value(),
-                                        FormatChoice::chosen(dialog.cbFormat));
+                                        FormatChoice::chosen(dialog.cbFormat),
+                                        choicebox::chosen(dialog.cbOnes, dm::kOnesRules));
             c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
             if (!imported.warning.empty())
                 c_.status->showMessage(QString::fromLatin1(imported.warning), kWarningMilliseconds);

@@ -50,6 +50,14 @@ void FormatChoice::choose(QComboBox* box, dm::ByteFormat format) {
     choicebox::choose(box, dm::kByteFormats, format);
 }
 
+QComboBox* makeOnesChoice(QWidget* parent, const char* name) {
+    auto* box = new NamedComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(QStringLiteral("1 bits"));
+    choicebox::fill(box, dm::kOnesRules);
+    return box;
+}
+
 ArrayDialog::ArrayDialog(Kind kind, QWidget* parent) : QDialog(parent) {
     const bool source = kind == Kind::CSource;
     setObjectName(QStringLiteral("ArrayDialog"));
@@ -86,5 +94,7 @@ ImportBytesDialog::ImportBytesDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("&Height:"), edHeight);
     cbFormat = FormatChoice::make(this, "cbFormat");
     form->addRow(QStringLiteral("&Format:"), cbFormat);
+    cbOnes = makeOnesChoice(this, "cbOnes");
+    form->addRow(QStringLiteral("1 &bits:"), cbOnes);
     finish(*this, form);
 }

@@ -29,7 +29,11 @@ public:
     QComboBox* cbFormat; // hidden for an X bitmap, whose order is fixed
 };
 
-// "Import Bytes": the size of the picture the bytes make and their format.
+// A choice of which pixels the 1 bits are, in the order of dm::kOnesRules.
+QComboBox* makeOnesChoice(QWidget* parent, const char* name);
+
+// "Import Bytes": the size of the picture the bytes make, their format and
+// which pixels their 1 bits are.
 class ImportBytesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,4 +43,5 @@ public:
     QSpinBox* edWidth;
     QSpinBox* edHeight;
     QComboBox* cbFormat;
+    QComboBox* cbOnes;
 };
