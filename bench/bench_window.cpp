@@ -3,6 +3,7 @@
 // the box), and the longest turn while the listing box fills afterwards.
 
 #include "Pictures.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
@@ -30,7 +31,7 @@ void convertInWindow(benchmark::State& state) {
     form->show();
     const dm::Image picture = dm::bench::noisePicture(4096, 24);
     form->Image1->setImage(picture);
-    form->state().DocumentPath = dir.filePath("pic.bmp").toStdString();
+    form->document().setPath(dir.filePath("pic.bmp").toStdString());
     QPushButton* const button = state.range(0) ? form->Button1 : form->ConvertBtn;
     const int lines = 1 + (state.range(0) ? 4096 : 512);
     double firstTurn = 0; // painting the box with its first lines

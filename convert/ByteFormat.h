@@ -40,6 +40,13 @@ inline constexpr Choice<OnesRule> kOnesRules[] = {
 // "1 bits are dark pixels": the rule as the first line of a header says it.
 std::string onesPhrase(OnesRule rule);
 
+// Bytes of a picture in a format, as a conversion hands them on.
+struct PictureBytes {
+    std::vector<std::uint8_t> bytes;
+    ByteFormat format = ByteFormat::VerticalPages;
+    std::int32_t width = 0, height = 0;
+};
+
 // The settings key, which is also the command-line word.
 std::string_view formatKey(ByteFormat format);
 std::string_view formatCaption(ByteFormat format);

@@ -8,6 +8,8 @@
 
 #include "base/Hex.h"
 #include "link/QtSerialPort.h"
+#include "ui/conversion/ConversionController.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 #include "ui/link/LinkController.h"
 
@@ -74,7 +76,7 @@ TEST_P(WindowPty, LcdWriteEepromWriteAndEepromToLcdReachTheReceiver) {
     ASSERT_TRUE(form->link().port().connected()) << dialogs.errors.join(' ').toStdString();
 
     const dm::Image picture = dm::test::patternPicture(32, 16);
-    form->state().DocumentPath = path("pic.bmp");
+    form->document().setPath(path("pic.bmp"));
     form->Image1->setImage(picture);
     (form.get()->*c.convert)->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
@@ -99,7 +101,7 @@ TEST_P(WindowPty, LcdWriteEepromWriteAndEepromToLcdReachTheReceiver) {
     std::string hex;
     for (int i = 100; i < 100 + 64; ++i)
         dm::appendHexByte(hex, static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]));
-    std::string sent = readFile(form->state().Conversion.hexStreamPath);
+    std::string sent = readFile(form->conversion().state().hexStreamPath);
     sent = sent.substr(0, sent.find('\r'));
     std::erase(sent, ']');
     EXPECT_EQ(hex, sent);

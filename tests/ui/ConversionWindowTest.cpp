@@ -1,6 +1,8 @@
 // Both conversions run from the window's buttons, with its edits.
 
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/conversion/ConversionController.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 
 #include <QAccessible>
@@ -40,7 +42,7 @@ class ConversionWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->state().DocumentPath = path("pic.bmp");
+        form->document().setPath(path("pic.bmp"));
     }
 };
 
@@ -55,7 +57,7 @@ TEST_F(ConversionWindowTest, VerticalFillsTheMemoLabelsAndState) {
     EXPECT_EQ(form->lblYu->text(), "BYTES");
     EXPECT_TRUE(form->btnEepSave->isEnabled());
     EXPECT_TRUE(form->btnWrLCD->isEnabled());
-    const dm::ConversionState& state = form->state().Conversion;
+    const dm::ConversionState& state = form->conversion().state();
     EXPECT_EQ(state.convWidth, 2);
     EXPECT_EQ(state.convHeight, 8);
     EXPECT_EQ(state.pixelCount, 16);
@@ -84,12 +86,12 @@ TEST_F(ConversionWindowTest, HorizontalSwapsTheUnitsAndUsesTheEditsAsTyped) {
     // Assistive tools read the units and the size as they now stand.
     EXPECT_EQ(accessibleName(form->lblXu), "BYTES");
     EXPECT_EQ(accessibleName(form->lbSize), form->lbSize->text());
-    EXPECT_TRUE(form->state().Conversion.horizontalLayout);
+    EXPECT_TRUE(form->conversion().state().horizontalLayout);
     EXPECT_EQ(readFile(path("pic.eep")), "80]80]\r\n");
     EXPECT_TRUE(std::filesystem::exists(path("pic.inc")));
 
     form->ConvertBtn->click();
-    EXPECT_FALSE(form->state().Conversion.horizontalLayout);
+    EXPECT_FALSE(form->conversion().state().horizontalLayout);
     EXPECT_EQ(form->lblXu->text(), "BITS");
 }
 
@@ -106,7 +108,7 @@ TEST_F(ConversionWindowTest, AFailedConversionRunsNoLaterStep) {
         SCOPED_TRACE(c.what);
         start();
         form->Image1->setImage(nineByOne());
-        form->state().DocumentPath = c.documentPath;
+        form->document().setPath(c.documentPath);
         form->edMCUBuff->setText(c.buffer);
         form->lblXu->setText("x-unit");
         form->Memo1->setPlainText("before");
@@ -116,8 +118,8 @@ TEST_F(ConversionWindowTest, AFailedConversionRunsNoLaterStep) {
         EXPECT_FALSE(form->btnWrLCD->isEnabled());
         EXPECT_EQ(form->lbSize->text(), "");
         EXPECT_EQ(form->lblXu->text(), "x-unit");
-        EXPECT_FALSE(form->state().Conversion.horizontalLayout);
-        EXPECT_EQ(form->state().Conversion.convertedPath, c.documentPath);
+        EXPECT_FALSE(form->conversion().state().horizontalLayout);
+        EXPECT_EQ(form->conversion().state().convertedPath, c.documentPath);
         dialogs.errors.clear();
     }
 }

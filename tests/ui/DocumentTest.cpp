@@ -2,6 +2,7 @@
 
 #include "picture/Bmp.h"
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/conversion/ConversionController.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
@@ -65,9 +66,9 @@ TEST_F(DocumentTest, NewMakesAWhitePictureOfTheTypedSize) {
     EXPECT_EQ(form->Image1->image(), dm::Image(256, 128));
     EXPECT_EQ(form->Panel1->size(), QSize(256, 128));
     EXPECT_EQ(form->Image1->size(), QSize(252, 124));
-    EXPECT_EQ(form->state().Conversion.convWidth, 252);
-    EXPECT_EQ(form->state().Conversion.convHeight, 124);
-    EXPECT_EQ(form->state().DocumentPath, "bmp_img.bmp");
+    EXPECT_EQ(form->conversion().state().convWidth, 252);
+    EXPECT_EQ(form->conversion().state().convHeight, 124);
+    EXPECT_EQ(form->document().path(), "bmp_img.bmp");
     EXPECT_FALSE(form->ImageModified);
     EXPECT_FALSE(form->NewBmp->isVisible());
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
@@ -97,7 +98,7 @@ TEST_F(DocumentTest, NewTrimsTheTypedName) {
     } cases[] = {{"  logo \t", "logo.bmp"}, {"", ".bmp"}, {"pic.bmp", "pic.bmp.bmp"}};
     for (const auto& c : cases) {
         acceptNew("64", "32", c.typed);
-        EXPECT_EQ(form->state().DocumentPath, c.path);
+        EXPECT_EQ(form->document().path(), c.path);
     }
 }
 
@@ -117,13 +118,13 @@ TEST_F(DocumentTest, NewRefusesSizesItCannotUse) {
         {"100", "1 28", "'1 28' is not a valid integer value.", 100},
     };
     for (const auto& c : cases) {
-        form->state().Conversion.convWidth = 0;
+        form->conversion().state().convWidth = 0;
         dialogs.errors.clear();
         acceptNew(c.width, c.height, "x");
         EXPECT_EQ(dialogs.errors, QStringList({c.error})) << c.width.toStdString();
-        EXPECT_EQ(form->state().Conversion.convWidth, c.convWidthAfter);
+        EXPECT_EQ(form->conversion().state().convWidth, c.convWidthAfter);
         EXPECT_EQ(form->Image1->image().width(), 256);
-        EXPECT_EQ(form->state().DocumentPath, "");
+        EXPECT_EQ(form->document().path(), "");
         EXPECT_TRUE(form->NewBmp->isVisible());
     }
     acceptNew("5", "4096", "edge");
@@ -165,8 +166,8 @@ TEST_F(DocumentTest, OpenLoadsThePictureAndNamesItInTheCaption) {
     EXPECT_EQ(form->Image1->image().pixel(1, 2), dm::kBlack);
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images  File: logo.bmp (128 x 64)");
     EXPECT_EQ(form->Panel1->size(), QSize(128, 64));
-    EXPECT_EQ(form->state().DocumentPath, file);
-    EXPECT_EQ(form->state().Conversion.convWidth, 0);
+    EXPECT_EQ(form->document().path(), file);
+    EXPECT_EQ(form->conversion().state().convWidth, 0);
     EXPECT_EQ(dialogs.fileTitles, QStringList({"Open BPM Image"}));
 
     // The next open offers the file chosen last.
@@ -199,7 +200,7 @@ TEST_F(DocumentTest, OpenCancelledOrAbandonedChangesNothing) {
     openFile(file);
     EXPECT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(form->Image1->image().width(), 256);
-    EXPECT_EQ(form->state().DocumentPath, "");
+    EXPECT_EQ(form->document().path(), "");
     EXPECT_TRUE(form->ImageModified);
 }
 
@@ -220,7 +221,7 @@ TEST_F(DocumentTest, OpenFailuresChangeNothing) {
         dialogs.yesNoCancel.push_back(Answer::No);
         openFile(path(c.name));
         EXPECT_EQ(dialogs.errors, QStringList({c.error}));
-        EXPECT_EQ(form->state().DocumentPath, "");
+        EXPECT_EQ(form->document().path(), "");
         EXPECT_TRUE(form->ImageModified);
         EXPECT_EQ(form->Image1->image().width(), 256);
         EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
@@ -249,7 +250,7 @@ TEST_F(DocumentTest, SaveAddsTheExtensionOnlyWhenItIsMissing) {
         EXPECT_FALSE(std::filesystem::exists(path(c.written + ".bmp")));
     }
     EXPECT_EQ(dialogs.fileInitials.back(), dir.filePath("pic2.bmp"));
-    EXPECT_EQ(form->state().DocumentPath, "");
+    EXPECT_EQ(form->document().path(), "");
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
 }
 
@@ -294,7 +295,7 @@ TEST_F(DocumentTest, AfterNewTheDocumentKeepsItsBareNameWhenSaved) {
     acceptNew("64", "32", "bare");
     dialogs.saveNames.push_back(dir.filePath("elsewhere"));
     form->btnBMPSave->click();
-    EXPECT_EQ(form->state().DocumentPath, "bare.bmp");
+    EXPECT_EQ(form->document().path(), "bare.bmp");
 }
 
 TEST_F(DocumentTest, ClearWhitensThePictureAndKeepsEverythingElse) {

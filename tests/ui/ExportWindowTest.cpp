@@ -5,6 +5,7 @@
 #include "picture/LcdLook.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 #include "ui/export/ExportDialogs.h"
 #include "ui/preview/LcdPreviewWindow.h"
@@ -48,7 +49,7 @@ class ExportWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->state().DocumentPath = path("logo.bmp");
+        form->document().setPath(path("logo.bmp"));
         form->Image1->setImage(panelPicture());
     }
 
@@ -86,7 +87,7 @@ TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     EXPECT_EQ(form->Image1->image(), picture);
     EXPECT_TRUE(form->ImageModified);
-    EXPECT_EQ(form->state().DocumentPath, path("logo.bmp"));
+    EXPECT_EQ(form->document().path(), path("logo.bmp"));
     EXPECT_EQ(form->windowTitle(), title);
     EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(' ').toStdString();
 
@@ -101,7 +102,7 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade)
     EXPECT_EQ(ini().find("[Export]"), std::string::npos) << ini();
 
     start();
-    form->state().DocumentPath = path("logo.bmp");
+    form->document().setPath(path("logo.bmp"));
     dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
         d.edArrayName->setText("splash");
         return true;

@@ -2,6 +2,7 @@
 // items and the close query.
 
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/link/ViewLog.h"
@@ -34,7 +35,7 @@ TEST_F(WindowTest, StartsWithAWhitePictureAndTheLaidOutState) {
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
     const dm::Image& picture = form->Image1->image();
     EXPECT_EQ(picture, dm::Image(256, 128, dm::kWhite));
-    EXPECT_EQ(form->state().DocumentPath, "");
+    EXPECT_EQ(form->document().path(), "");
     EXPECT_FALSE(form->ImageModified);
     EXPECT_FALSE(form->btnEepSave->isEnabled());
     EXPECT_FALSE(form->btnWrLCD->isEnabled());
@@ -42,9 +43,9 @@ TEST_F(WindowTest, StartsWithAWhitePictureAndTheLaidOutState) {
     EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
     EXPECT_EQ(form->lbSize->text(), "");
     EXPECT_EQ(form->StatusPanel0->text(), "Status");
-    EXPECT_EQ(form->state().StartDir, dir.path().toStdString() + "/");
-    EXPECT_EQ(form->state().PanelNormalWidth, 260);
-    EXPECT_EQ(form->state().PanelNormalHeight, 132);
+    EXPECT_EQ(form->startDir(), dir.path().toStdString() + "/");
+    EXPECT_EQ(form->document().normalPanelSize().width(), 260);
+    EXPECT_EQ(form->document().normalPanelSize().height(), 132);
     EXPECT_EQ(form->Image1->geometry(), QRect(2, 2, 256, 128));
     EXPECT_FALSE(form->AboutBox->isVisible());
     EXPECT_FALSE(form->NewBmp->isVisible());
@@ -55,7 +56,7 @@ TEST_F(WindowTest, StartsWithAWhitePictureAndTheLaidOutState) {
 TEST_F(WindowTest, StartDirOfTheRootHasOneSlash) {
     QDir::setCurrent(QStringLiteral("/"));
     start();
-    EXPECT_EQ(form->state().StartDir, "/");
+    EXPECT_EQ(form->startDir(), "/");
 }
 
 TEST_F(WindowTest, StartedInARemovedDirectoryItRunsAndReportsTheSettingsItCannotWrite) {
@@ -64,7 +65,7 @@ TEST_F(WindowTest, StartedInARemovedDirectoryItRunsAndReportsTheSettingsItCannot
     QDir::setCurrent(QString::fromStdString(gone.string()));
     std::filesystem::remove(gone);
     start();
-    EXPECT_EQ(form->state().StartDir, "./");
+    EXPECT_EQ(form->startDir(), "./");
     EXPECT_EQ(form->EepromLog->LogDir, "./");
     dialogs.yesNo.push_back(true);
     EXPECT_TRUE(form->close());
@@ -302,7 +303,7 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenLetTheUserChoose) {
     EXPECT_TRUE(form->close());
     EXPECT_EQ(dialogs.errors.size(), 2);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->state().SetupIni, nullptr);
+    EXPECT_EQ(form->settings().file(), nullptr);
 }
 
 TEST_F(WindowTest, AnErrorInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {

@@ -1,4 +1,5 @@
 #include "tests/support/ui/TestApplication.h"
+#include "ui/conversion/ConversionController.h"
 #include "ui/link/LinkController.h"
 
 #include "base/Hex.h"
@@ -113,7 +114,7 @@ protected:
             dm::appendHexByte(data, static_cast<std::uint8_t>(i * 7));
         const fs::path hex = dir_ / "logo.eep";
         writeFile(hex, data + "\r\nSECOND LINE\r\n");
-        dm::ConversionState& state = form->state().Conversion;
+        dm::ConversionState& state = form->conversion().state();
         state.convertedPath = (dir_ / "logo.bmp").string();
         state.hexStreamPath = hex.string();
         state.convWidth = 128;
@@ -508,18 +509,18 @@ TEST_F(LinkTest, XoffPastTheTimeOutEndsTheEepromWriteWithAnErrorAndNoLog) {
 
 TEST_F(LinkTest, WorkDoneInTheWindowWhileSendingOutlastsTheTransfer) {
     convert128x64();
-    const std::string sent = form->state().Conversion.convertedPath;
+    const std::string sent = form->conversion().state().convertedPath;
     usePort(controller.path());
     form->btnComOpen->click();
     form->btnEepSave->click();
     {
-        dm::ConversionState& state = form->state().Conversion;
+        dm::ConversionState& state = form->conversion().state();
         state.convertedPath = (dir_ / "other.bmp").string();
         state.convWidth = 8;
     }
     finishTransfer();
     ASSERT_EQ(log.pictures, std::vector<std::string>{sent});
-    EXPECT_EQ(form->state().Conversion.convWidth, 8);
+    EXPECT_EQ(form->conversion().state().convWidth, 8);
 
     // The first conversion may end while "EepToL&cd" sends.
     form->btnWrLCD->setEnabled(false);

@@ -1,6 +1,7 @@
 // A long listing fills Memo1 in pieces after the conversion returns.
 
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ class ListingBoxTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->state().DocumentPath = path("tall.bmp");
+        form->document().setPath(path("tall.bmp"));
     }
 
     // The listing's lines as the file holds them, less the empty last one.

@@ -4,6 +4,7 @@
 
 #include "picture/Bmp.h"
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 
 #include <QDragEnterEvent>
@@ -61,7 +62,7 @@ protected:
         ASSERT_EQ(picture.width(), 20);
         EXPECT_EQ(picture.pixel(0, 0), dm::kBlack);
         EXPECT_EQ(picture.pixel(19, 9), dm::kWhite); // transparent on white
-        EXPECT_EQ(form->state().DocumentPath, path(file.isEmpty() ? name : file));
+        EXPECT_EQ(form->document().path(), path(file.isEmpty() ? name : file));
         EXPECT_FALSE(form->ImageModified);
     }
 };

@@ -1,5 +1,6 @@
 // The five output-format edits kept in dotmason.ini from one run to the next.
 
+#include "ui/conversion/OutputFormat.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/ui/WindowFixture.h"
 
@@ -52,15 +53,15 @@ TEST_F(OutputFormatTest, TypedValuesSurviveRestartsUnchanged) {
 TEST_F(OutputFormatTest, OutputSetupFollowsEveryChangeInStoredForm) {
     form->edFrmt->setText("0x");
     form->edExt->setText("asm");
-    EXPECT_EQ(form->state().OutputSetup.Frmt, "\"0x\"");
-    EXPECT_EQ(form->state().OutputSetup.Ext, "asm");
+    EXPECT_EQ(form->outputFormat().setup().Frmt, "\"0x\"");
+    EXPECT_EQ(form->outputFormat().setup().Ext, "asm");
     form->edNumSep->setText(",");
-    EXPECT_EQ(form->state().OutputSetup.NumSep, ",");
+    EXPECT_EQ(form->outputFormat().setup().NumSep, ",");
     form->edNumSep->setText("");
     form->edNumSep->setText(",");
-    EXPECT_EQ(form->state().OutputSetup.NumSep, "\",\"");
+    EXPECT_EQ(form->outputFormat().setup().NumSep, "\",\"");
     restart();
-    EXPECT_EQ(form->state().OutputSetup.NumSep, ",");
+    EXPECT_EQ(form->outputFormat().setup().NumSep, ",");
     EXPECT_EQ(form->edNumSep->text(), ",");
 }
 
@@ -69,7 +70,7 @@ TEST_F(OutputFormatTest, ALinePastedWithItsLineEndIsStoredWithoutIt) {
     form->edLineHdr->selectAll();
     form->edLineHdr->paste();
     EXPECT_EQ(form->edLineHdr->text(), "db");
-    EXPECT_EQ(form->state().OutputSetup.LineHdr, "\"db\"");
+    EXPECT_EQ(form->outputFormat().setup().LineHdr, "\"db\"");
     ASSERT_TRUE(form->close());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     EXPECT_NE(readFile(path("dotmason.ini")).find("edLineHdr=\"db\"\r\nedLineTrlr=;"),
@@ -99,7 +100,7 @@ TEST_F(OutputFormatTest, AnUnreadableFileLeavesSettingsThatMatchTheEdits) {
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains("dotmason.ini"));
         EXPECT_EQ(editTexts(), QStringList({"Data:", ";", "$", ",", "bas"}));
-        EXPECT_EQ(form->state().OutputSetup, (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
+        EXPECT_EQ(form->outputFormat().setup(), (dm::TSetup{"Data:", ";", "$", ",", "bas"}));
         std::filesystem::permissions(path("dotmason.ini"), std::filesystem::perms::owner_all);
     });
 }
@@ -110,7 +111,7 @@ TEST_F(OutputFormatTest, CancelAtTheCloseWritesNothing) {
     dialogs.yesNoCancel.push_back(Dialogs::Answer::Cancel);
     EXPECT_FALSE(form->close());
     EXPECT_FALSE(std::filesystem::exists(path("dotmason.ini")));
-    EXPECT_NE(form->state().SetupIni, nullptr);
+    EXPECT_NE(form->settings().file(), nullptr);
 }
 
 } // namespace

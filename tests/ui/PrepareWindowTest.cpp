@@ -5,6 +5,8 @@
 #include "convert/ByteSource.h"
 #include "prepare/Prepare.h"
 #include "ui/common/QtImage.h"
+#include "ui/conversion/ConversionController.h"
+#include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
 #include "ui/prepare/PrepareDialog.h"
 #include "ui/prepare/PreviewView.h"
@@ -76,11 +78,11 @@ TEST_F(PrepareWindowTest, OkReplacesThePictureWithThePreviewedResult) {
     EXPECT_EQ(form->Image1->image(), dm::prepare::prepare(photo(), chosen));
     EXPECT_TRUE(form->ImageModified);
     EXPECT_EQ(form->Panel1->size(), QSize(128, 64));
-    EXPECT_EQ(form->state().Conversion.convWidth, 128);
-    EXPECT_EQ(form->state().Conversion.convHeight, 64);
+    EXPECT_EQ(form->conversion().state().convWidth, 128);
+    EXPECT_EQ(form->conversion().state().convHeight, 64);
 
     // Converted, the display data holds the dithered picture as shown.
-    form->state().DocumentPath = path("photo.png");
+    form->document().setPath(path("photo.png"));
     form->ConvertBtn->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     EXPECT_EQ(dm::importBytes(path("photo.eep"), 128, 64, dm::ByteFormat::VerticalPages).picture,

@@ -2,6 +2,7 @@
 #include "link/QtSerialPort.h"
 #include "tests/support/Pty.h"
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/conversion/ConversionController.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 
@@ -17,7 +18,7 @@ class ViewLogWindowTest : public WindowTest {};
 
 TEST_F(ViewLogWindowTest, StartsHiddenAfterTheAboutBoxAndShowsOnViewLog) {
     ASSERT_NE(form->EepromLog, nullptr);
-    EXPECT_EQ(form->EepromLog->LogDir, form->state().StartDir);
+    EXPECT_EQ(form->EepromLog->LogDir, form->startDir());
     EXPECT_FALSE(form->EepromLog->isVisible());
     EXPECT_EQ(form->EepromLog->memLog->toPlainText(), kTitle);
 
@@ -49,7 +50,7 @@ protected:
         ViewLogWindowTest::SetUp();
         form->EepromLog->setClock([] { return dm::EntryMoment{"30/12/2026", "04:30:15", false}; });
         writeFile(path("pic.eep"), "00112233445566778899AABBCCDDEEFF\r\n");
-        dm::ConversionState& state = form->state().Conversion;
+        dm::ConversionState& state = form->conversion().state();
         state.convertedPath = path("pic.bmp");
         state.hexStreamPath = path("pic.eep");
         state.convWidth = 16;
@@ -64,8 +65,8 @@ protected:
     }
     void write() {
         form->btnEepSave->click();
-        ASSERT_TRUE(dm::test::processEventsUntil(
-            [&] { return !form->link().transferRunning(); }, 5000));
+        ASSERT_TRUE(
+            dm::test::processEventsUntil([&] { return !form->link().transferRunning(); }, 5000));
         const std::string message = "@24003E80010]00112233445566778899AABBCCDDEEFF";
         ASSERT_EQ(controller.waitFor(message.size(), 5000), message);
     }

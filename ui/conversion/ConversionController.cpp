@@ -2,7 +2,6 @@
 
 #include "ui/common/ControlText.h"
 #include "ui/document/PictureView.h"
-#include "ui/window/ModuleState.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -55,17 +54,23 @@ private:
 } // namespace
 
 ConversionController::ConversionController(const ConversionControls& controls,
-                                           const PictureView& picture, ModuleState& state)
-    : c_(controls), picture_(picture), state_(state), listing_(controls.Memo1) {}
+                                           const PictureView& picture)
+    : c_(controls), picture_(picture), listing_(controls.Memo1) {}
 
-void ConversionController::convert(dm::Layout layout) {
+void ConversionController::setConversionSize(std::int32_t width, std::int32_t height) {
+    state_.convWidth = width;
+    state_.convHeight = height;
+}
+
+void ConversionController::convert(dm::Layout layout, const std::string& documentPath) {
     dm::ConversionOutcome outcome;
+    const dm::Image& picture = picture_.image();
     {
         WindowInput input(c_, listing_);
-        outcome = dm::convertPicture(layout, picture_.image(), state_.DocumentPath, input,
-                                     state_.Conversion);
+        outcome = dm::convertPicture(layout, picture, documentPath, input, state_);
     }
-    emit converted();
+    const dm::ByteFormat format = dm::formatOfLayout(layout);
+    emit converted({dm::pictureBytes(picture, format), format, picture.width(), picture.height()});
     c_.lbSize->setText(QString::fromStdString(outcome.sizeText));
     last_ = std::move(outcome);
 }

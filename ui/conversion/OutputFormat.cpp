@@ -4,27 +4,25 @@
 #include "ui/common/ControlText.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/ModuleState.h"
+#include "ui/window/SettingsFile.h"
 
 #include <QLineEdit>
 
 #include <string>
 
 OutputFormat::OutputFormat(const OutputFormatControls& controls, Dialogs& dialogs,
-                           ModuleState& state)
-    : c_(controls), dialogs_(dialogs), state_(state) {}
+                           SettingsFile& settings)
+    : c_(controls), dialogs_(dialogs), settings_(settings) {}
 
 void OutputFormat::load() {
-    state_.SetupIni =
-        std::make_unique<dm::ProfileFile>(state_.StartDir + std::string(dm::kSetupFileName));
     // Held as the edits show them until the file has been read, so a file that
     // cannot be read leaves settings that match the window, not empty ones.
-    state_.OutputSetup = {latin1Text(c_.edLineHdr), latin1Text(c_.edLineTrlr),
-                          latin1Text(c_.edFrmt), latin1Text(c_.edNumSep), latin1Text(c_.edExt)};
-    state_.OutputSetup = dm::readOutputSetup(*state_.SetupIni);
+    setup_ = {latin1Text(c_.edLineHdr), latin1Text(c_.edLineTrlr), latin1Text(c_.edFrmt),
+              latin1Text(c_.edNumSep), latin1Text(c_.edExt)};
+    setup_ = dm::readOutputSetup(*settings_.file());
     // Each edit whose text differs runs its change handler, which stores the
     // value quoted; an edit already showing the value keeps it bare.
-    const dm::TSetup loaded = state_.OutputSetup;
+    const dm::TSetup loaded = setup_;
     setLatin1Text(c_.edLineHdr, loaded.LineHdr);
     setLatin1Text(c_.edLineTrlr, loaded.LineTrlr);
     setLatin1Text(c_.edFrmt, loaded.Frmt);
@@ -33,7 +31,7 @@ void OutputFormat::load() {
 }
 
 void OutputFormat::changed(Field field) {
-    dm::TSetup& setup = state_.OutputSetup;
+    dm::TSetup& setup = setup_;
     switch (field) {
     case Field::LineHdr:
         setup.LineHdr = dm::quotedSetting(latin1Text(c_.edLineHdr));
@@ -55,12 +53,13 @@ void OutputFormat::changed(Field field) {
 
 bool OutputFormat::saveForClose(const std::function<void(dm::ProfileFile&)>& alsoWrite) {
     // Once released, a later close has nothing left to write.
-    if (!state_.SetupIni)
+    dm::ProfileFile* file = settings_.file();
+    if (file == nullptr)
         return true;
     try {
-        dm::writeOutputSetup(*state_.SetupIni, state_.OutputSetup);
+        dm::writeOutputSetup(*file, setup_);
         if (alsoWrite)
-            alsoWrite(*state_.SetupIni);
+            alsoWrite(*file);
     } catch (const dm::Error& error) {
         dialogs_.showError(c_.window, errorBoxQText(error.what()));
         if (!dialogs_.askYesNo(
@@ -68,6 +67,6 @@ bool OutputFormat::saveForClose(const std::function<void(dm::ProfileFile&)>& als
                 QStringLiteral("The settings could not be saved. Close without saving them?")))
             return false;
     }
-    state_.SetupIni.reset();
+    settings_.release();
     return true;
 }

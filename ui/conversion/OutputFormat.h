@@ -1,11 +1,13 @@
 #pragma once
 
+#include "settings/OutputSetup.h"
+
 #include <functional>
 
 class Dialogs;
 class QLineEdit;
 class QWidget;
-struct ModuleState;
+class SettingsFile;
 
 // The five output-format edits, and the window their questions belong to.
 struct OutputFormatControls {
@@ -28,20 +30,25 @@ class OutputFormat {
 public:
     enum class Field { LineHdr, LineTrlr, Frmt, NumSep, Ext };
 
-    OutputFormat(const OutputFormatControls& controls, Dialogs& dialogs, ModuleState& state);
+    OutputFormat(const OutputFormatControls& controls, Dialogs& dialogs, SettingsFile& settings);
 
-    // Reads StartDir + "dotmason.ini", or takes the defaults, and fills the edits.
+    // Reads the settings file, or takes the defaults, and fills the edits.
     void load();
     // One of the edits changed: its field takes the edit's text in stored form.
     void changed(Field field);
     // Writes the settings at the close. When they cannot be written the error
     // is shown and the user chooses between closing without them and staying;
     // returns whether the close may go on. `alsoWrite` writes the other
-    // sections of the same file, with the same answer to a failure.
+    // sections of the same file, with the same answer to a failure. The file
+    // is released once written.
     bool saveForClose(const std::function<void(dm::ProfileFile&)>& alsoWrite = {});
+
+    // The five format edits in their stored form.
+    const dm::TSetup& setup() const { return setup_; }
 
 private:
     OutputFormatControls c_;
     Dialogs& dialogs_;
-    ModuleState& state_;
+    SettingsFile& settings_;
+    dm::TSetup setup_;
 };

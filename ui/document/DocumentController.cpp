@@ -7,10 +7,10 @@
 #include "picture/PictureDecoder.h"
 #include "ui/common/ControlText.h"
 #include "ui/common/FilePath.h"
+#include "ui/conversion/ConversionSize.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/window/Dialogs.h"
-#include "ui/window/ModuleState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,12 +53,14 @@ QString shownInTitle(QString name) {
 } // namespace
 
 DocumentController::DocumentController(const DocumentControls& controls, Dialogs& dialogs,
-                                       ModuleState& state, bool& modified)
-    : c_(controls), dialogs_(dialogs), state_(state), modified_(modified),
-      saveName_(QStringLiteral("bmp_img")) {}
+                                       const std::string& startDir, ConversionSize& conversion,
+                                       bool& modified)
+    : c_(controls), dialogs_(dialogs), startDir_(startDir), conversion_(conversion),
+      modified_(modified), saveName_(QStringLiteral("bmp_img")) {}
 
 void DocumentController::createStartPicture() {
     c_.Image1->setImage(dm::Image(256, 128));
+    normalPanel_ = c_.Panel1->size();
     emit historyStarts();
 }
 
@@ -89,12 +91,12 @@ void DocumentController::newPicture() {
 }
 
 void DocumentController::acceptNewPicture(TNewBmp& dialog) {
+    // A good width is taken before the height is read.
     const std::int32_t width = newSide(dialog.edBmpX->text());
-    state_.Conversion.convWidth = width;
+    conversion_.setConversionSize(width, conversion_.conversionHeight());
     const std::int32_t height = newSide(dialog.edBmpY->text());
-    state_.Conversion.convHeight = height;
-    state_.DocumentPath =
-        std::string(dm::trimControls(dialog.edBMPName->text().toStdString())) + ".bmp";
+    conversion_.setConversionSize(width, height);
+    path_ = std::string(dm::trimControls(dialog.edBMPName->text().toStdString())) + ".bmp";
     dm::Image picture(width, height);
     setPanelSize(width, height);
     c_.Image1->setImage(std::move(picture));
@@ -102,17 +104,16 @@ void DocumentController::acceptNewPicture(TNewBmp& dialog) {
     // sits inside the panel's two one-pixel bevels on each side: a new picture
     // W wide converts W - 4 columns (and H - 4 rows), as the listings and
     // display tables made with this program always had it.
-    state_.Conversion.convWidth = c_.Image1->width();
-    state_.Conversion.convHeight = c_.Image1->height();
+    conversion_.setConversionSize(c_.Image1->width(), c_.Image1->height());
     emit historyStarts();
     dialog.hide();
 }
 
 QString DocumentController::documentFolder() const {
-    const QString document = fromPath(state_.DocumentPath);
+    const QString document = fromPath(path_);
     if (document.contains(QLatin1Char('/')))
         return QFileInfo(document).absolutePath();
-    return fromPath(state_.StartDir);
+    return fromPath(startDir_);
 }
 
 QString DocumentController::inDocumentFolder(const QString& remembered) const {
@@ -148,7 +149,7 @@ void DocumentController::openFile(const QString& name) {
     std::vector<std::string> warnings;
     dm::Image picture = dm::readPictureFile(toPath(name), decoder_, &warnings);
     modified_ = false;
-    state_.DocumentPath = toPath(name);
+    path_ = toPath(name);
     const QFileInfo file(name);
     const int width = picture.width();
     const int height = picture.height();
@@ -198,12 +199,16 @@ void DocumentController::clear() {
     emit stepFinished(QStringLiteral("Clear"), all);
 }
 
+const dm::Image& DocumentController::picture() {
+    emit pictureWanted();
+    return c_.Image1->image();
+}
+
 void DocumentController::replacePicture(dm::Image picture, const QString& stepName) {
     const dm::History::Attachment before = pictureFrame();
     // The panel takes the picture's size as after New; the conversion size is
     // the whole picture's, the size its next conversion and transfer cover.
-    state_.Conversion.convWidth = picture.width();
-    state_.Conversion.convHeight = picture.height();
+    conversion_.setConversionSize(picture.width(), picture.height());
     setPanelSize(picture.width(), picture.height());
     c_.Image1->setImage(std::move(picture));
     showCaption();
@@ -212,14 +217,13 @@ void DocumentController::replacePicture(dm::Image picture, const QString& stepNa
 }
 
 dm::History::Attachment DocumentController::pictureFrame() const {
-    return {c_.Panel1->width(), c_.Panel1->height(), state_.Conversion.convWidth,
-            state_.Conversion.convHeight};
+    return {c_.Panel1->width(), c_.Panel1->height(), conversion_.conversionWidth(),
+            conversion_.conversionHeight()};
 }
 
 void DocumentController::restorePictureFrame(const dm::History::Attachment& frame) {
     setPanelSize(frame[0], frame[1]);
-    state_.Conversion.convWidth = frame[2];
-    state_.Conversion.convHeight = frame[3];
+    conversion_.setConversionSize(frame[2], frame[3]);
     showCaption();
 }
 
@@ -239,7 +243,7 @@ void DocumentController::zoom() {
         c_.Image1->setStretch(true);
         setCaption(c_.btnZoom, QStringLiteral("Normal"));
     } else {
-        setPanelSize(state_.PanelNormalWidth, state_.PanelNormalHeight);
+        setPanelSize(normalPanel_.width(), normalPanel_.height());
         c_.Image1->setStretch(false);
         setCaption(c_.btnZoom, kZoomView);
     }

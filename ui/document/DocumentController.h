@@ -5,11 +5,15 @@
 
 #include "editor/Geometry.h"
 #include "editor/History.h"
+#include "ui/document/PictureDocument.h"
 
 #include <QObject>
 #include <QSize>
 #include <QString>
 
+#include <string>
+
+class ConversionSize;
 class Dialogs;
 class PictureView;
 class QFrame;
@@ -17,7 +21,6 @@ class QPushButton;
 class QScrollArea;
 class QWidget;
 class TNewBmp;
-struct ModuleState;
 
 // The controls of the picture area and the document, made and laid out by
 // the main window.
@@ -33,9 +36,9 @@ struct DocumentControls {
 };
 
 // The image document: new, open, save, clear and the zoomed view, the
-// save-changes prompt that guards the picture, and the size of the picture
-// area.
-class DocumentController : public QObject {
+// save-changes prompt that guards the picture, the document's path and the
+// size of the picture area.
+class DocumentController : public QObject, public PictureDocument {
     Q_OBJECT
 public:
     // Sides of a new picture; the picture area shows 4 pixels less each way.
@@ -43,14 +46,17 @@ public:
     static constexpr int kMaxNewSide = 4096;
 
     // `modified` is the window's "picture changed since the last open, new or
-    // save" flag, which this document keeps.
-    DocumentController(const DocumentControls& controls, Dialogs& dialogs, ModuleState& state,
-                       bool& modified);
+    // save" flag, which this document keeps. `startDir` is where the file
+    // dialogs start for a picture that has no folder; `conversion` takes the
+    // size a new or replaced picture converts at.
+    DocumentController(const DocumentControls& controls, Dialogs& dialogs,
+                       const std::string& startDir, ConversionSize& conversion, bool& modified);
 
     // The "New Image Size" dialog, made after the main window.
     void setNewPictureDialog(TNewBmp* dialog) { newPictureDialog_ = dialog; }
 
-    // The white 256 x 128 start-up picture.
+    // The white 256 x 128 start-up picture; the panel as laid out now is the
+    // one Normal gives back after the zoomed view.
     void createStartPicture();
     // The picture was drawn on, cut from or pasted into.
     void markModified() { modified_ = true; }
@@ -69,17 +75,21 @@ public:
     void openFile(const QString& name);
     void save();
     void clear();
-    // Replaces the picture by one made from it (Prepare for Display) or read
-    // from bytes (Import Bytes): the panel and the conversion size follow its
-    // size, and it counts as changed. The path and the caption stay, so the
-    // next conversion writes beside the document as before. It is one step
-    // called `stepName`.
-    void replacePicture(dm::Image picture, const QString& stepName);
 
-    // The sizes of the picture area and of the conversion, which a step that
-    // changes the picture's size changes too.
-    dm::History::Attachment pictureFrame() const;
-    void restorePictureFrame(const dm::History::Attachment& frame);
+    // Names the document's file without reading it; the picture stays.
+    void setPath(std::string path) { path_ = std::move(path); }
+    // The panel's size in the normal (not zoomed) view.
+    QSize normalPanelSize() const { return normalPanel_; }
+
+    // PictureDocument: Prepare for Display, Import Bytes, the exports and
+    // the history. The next conversion after a replaced picture writes
+    // beside the document as before.
+    const dm::Image& picture() override;
+    const std::string& path() const override { return path_; }
+    void replacePicture(dm::Image picture, const QString& stepName) override;
+    dm::History::Attachment pictureFrame() const override;
+    void restorePictureFrame(const dm::History::Attachment& frame) override;
+
     void zoom();
 
     // Resizes Panel1 (the picture area follows, 4 pixels smaller each way) and
@@ -103,6 +113,9 @@ signals:
     void stepFinished(const QString& name, const dm::Rect& area);
     // The picture was replaced as a whole; `before` is the frame it had.
     void pictureStepFinished(const QString& name, const dm::History::Attachment& before);
+    // The whole picture is about to be handed on: an unfinished drag or a
+    // selection frame drawn into it must be settled first.
+    void pictureWanted();
 
 private:
     // Once a file was opened the caption names it with the picture's size,
@@ -111,8 +124,11 @@ private:
 
     DocumentControls c_;
     Dialogs& dialogs_;
-    ModuleState& state_;
+    const std::string& startDir_;
+    ConversionSize& conversion_;
     bool& modified_;
+    std::string path_; // the last New (bare name) or Open (full path)
+    QSize normalPanel_;
     TNewBmp* newPictureDialog_ = nullptr;
     QtPictureDecoder decoder_;
     QString openName_;

@@ -10,12 +10,11 @@
 #include "ui/common/ControlText.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
-#include "ui/document/DocumentController.h"
-#include "ui/document/PictureView.h"
+#include "ui/document/PictureDocument.h"
 #include "ui/export/ExportDialogs.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/ModuleState.h"
+#include "ui/window/SettingsFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,14 +28,8 @@ namespace {
 
 constexpr int kWarningMilliseconds = 15000;
 
-QFileInfo documentFile(const ModuleState& state) {
-    return QFileInfo(fromPath(state.DocumentPath));
-}
-
-// The format the last conversion wrote, offered before any other is known.
-dm::ByteFormat conversionFormat(const ModuleState& state) {
-    return dm::formatOfLayout(state.Conversion.horizontalLayout ? dm::Layout::Horizontal
-                                                                : dm::Layout::Vertical);
+QFileInfo documentFile(const PictureDocument& document) {
+    return QFileInfo(fromPath(document.path()));
 }
 
 } // namespace
@@ -49,12 +42,12 @@ struct ExportController::Choice {
 ExportController::ExportController(ExportContext context) : c_(context) {}
 
 bool ExportController::askArray(bool source, Choice& choice) {
-    const QFileInfo document = documentFile(c_.state);
-    const dm::ByteFormat layoutFormat = conversionFormat(c_.state);
+    const QFileInfo document = documentFile(c_.document);
+    const dm::ByteFormat layoutFormat = converted_.format;
     dm::ExportSetup setup;
     setup.format = layoutFormat;
-    if (c_.state.SetupIni)
-        setup = dm::readExportSetup(*c_.state.SetupIni, layoutFormat).value_or(setup);
+    if (const dm::ProfileFile* file = c_.settings.file())
+        setup = dm::readExportSetup(*file, layoutFormat).value_or(setup);
     ArrayDialog dialog(source ? ArrayDialog::Kind::CSource : ArrayDialog::Kind::Xbm, c_.window);
     setLatin1Text(dialog.edArrayName, setup.nameFor(latin1Text(document.fileName()),
                                                     latin1Text(document.completeBaseName())));
@@ -77,15 +70,16 @@ bool ExportController::askArray(bool source, Choice& choice) {
 bool ExportController::askTarget(const QString& title, const QString& filter, const QString& suffix,
                                  const std::string& name, QString& target) {
     target =
-        QDir(documentFile(c_.state).absolutePath()).filePath(QString::fromLatin1(name) + suffix);
+        QDir(documentFile(c_.document).absolutePath()).filePath(QString::fromLatin1(name) + suffix);
     return askFileToWrite(c_.dialogs, c_.window, title, filter, suffix, target);
 }
 
 void ExportController::remember(const Choice& choice) {
-    if (!c_.state.SetupIni)
+    dm::ProfileFile* file = c_.settings.file();
+    if (file == nullptr)
         return;
-    dm::writeExportSetup(*c_.state.SetupIni, {choice.format, choice.name,
-                                              latin1Text(documentFile(c_.state).fileName())});
+    dm::writeExportSetup(
+        *file, {choice.format, choice.name, latin1Text(documentFile(c_.document).fileName())});
 }
 
 void ExportController::exportCSource() {
@@ -95,8 +89,8 @@ void ExportController::exportCSource() {
         !askTarget(QStringLiteral("Export C Source"), QStringLiteral("C headers (*.h)"),
                    QStringLiteral(".h"), choice.name, target))
         return;
-    dm::writeCHeader(toPath(target), c_.picture.image(), choice.format,
-                     {choice.name, latin1Text(documentFile(c_.state).fileName())});
+    dm::writeCHeader(toPath(target), c_.document.picture(), choice.format,
+                     {choice.name, latin1Text(documentFile(c_.document).fileName())});
     remember(choice);
 }
 
@@ -107,15 +101,15 @@ void ExportController::exportXbm() {
         !askTarget(QStringLiteral("Export X Bitmap"), QStringLiteral("X bitmaps (*.xbm)"),
                    QStringLiteral(".xbm"), choice.name, target))
         return;
-    dm::writeXbm(toPath(target), c_.picture.image(),
-                 {choice.name, latin1Text(documentFile(c_.state).fileName())});
+    dm::writeXbm(toPath(target), c_.document.picture(),
+                 {choice.name, latin1Text(documentFile(c_.document).fileName())});
     // The hidden format choice held the C format as it was: it stays.
     remember(choice);
 }
 
 void ExportController::importBytes() {
     const QString initial =
-        importName_.isEmpty() ? documentFile(c_.state).absolutePath() : importName_;
+        importName_.isEmpty() ? documentFile(c_.document).absolutePath() : importName_;
     const std::optional<QString> chosen = c_.dialogs.openDataFileName(
         c_.window, QStringLiteral("Import Bytes"),
         QStringLiteral("Byte arrays (*.h *.c *.cpp *.hpp *.ino *.xbm *.eep *.bin);;All files (*)"),
@@ -132,16 +126,12 @@ void ExportController::importFile(const QString& name) {
     dialog.lblBytes->setText(QStringLiteral("%1 holds %2 bytes.")
                                  .arg(QFileInfo(name).fileName())
                                  .arg(file.bytes.size()));
-    const dm::ByteFormat offered = file.hints.format.value_or(conversionFormat(c_.state));
+    const dm::ByteFormat offered = file.hints.format.value_or(converted_.format);
     dm::PictureSize size{file.hints.width, file.hints.height};
     if (size.width == 0 || size.height == 0) {
         // Bytes without a size of their own: most likely the last conversion's.
-        const dm::ConversionState& last = c_.state.Conversion;
-        const dm::PictureSize converted = last.convertedPath.empty()
-                                              ? dm::PictureSize{}
-                                              : dm::PictureSize{last.convWidth, last.convHeight};
         size = dm::proposedImportSize(static_cast<std::int64_t>(file.bytes.size()), offered,
-                                      converted, c_.picture.image().width());
+                                      converted_.size, c_.document.picture().width());
     }
     dialog.edWidth->setValue(size.width);
     dialog.edHeight->setValue(size.height);

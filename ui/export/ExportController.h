@@ -1,26 +1,26 @@
 #pragma once
 
+#include "convert/ByteFormat.h"
+#include "convert/ImportSize.h"
+
 #include <QString>
 
 #include <string>
 
 class Dialogs;
-class DocumentController;
-class LcdPreviewWindow;
-class PictureView;
+class PictureDocument;
 class QStatusBar;
 class QWidget;
-struct ModuleState;
+class SettingsFile;
 
 // What the exports and the import are given: the window they ask over, the
-// document's picture and path, the settings file, and the status bar for
-// warnings. The import replaces the picture through the document.
+// document (its picture and path; the import replaces the picture through
+// it), the settings file, and the status bar for warnings.
 struct ExportContext {
     QWidget* window;
     Dialogs& dialogs;
-    ModuleState& state; // DocumentPath, SetupIni, the last conversion's layout
-    PictureView& picture;
-    DocumentController& document;
+    PictureDocument& document;
+    SettingsFile& settings;
     QStatusBar* status;
 };
 
@@ -34,6 +34,11 @@ public:
     void importBytes();
     // Asks the size and format of the bytes in the file and makes the picture.
     void importFile(const QString& name);
+    // A conversion wrote these bytes: their format is offered before any
+    // other is known, and their size for bytes that tell none.
+    void conversionMade(const dm::PictureBytes& bytes) {
+        converted_ = {bytes.format, {bytes.width, bytes.height}};
+    }
 
 private:
     // The name and, for C source, the format asked for; false on Cancel.
@@ -46,4 +51,9 @@ private:
 
     ExportContext c_;
     QString importName_; // the last file imported, offered again
+    struct Converted {
+        dm::ByteFormat format = dm::ByteFormat::VerticalPages;
+        dm::PictureSize size; // 0 x 0 before the first conversion
+    };
+    Converted converted_;
 };

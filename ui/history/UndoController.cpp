@@ -1,19 +1,21 @@
 #include "ui/history/UndoController.h"
 
+#include "ui/document/PictureDocument.h"
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditedPicture.h"
 
 #include <QAction>
 
 UndoController::UndoController(const UndoControls& controls, EditedPicture& editor,
-                               std::function<dm::History::Attachment()> frame)
-    : c_(controls), editor_(editor), frame_(std::move(frame)) {
+                               PictureDocument& document)
+    : c_(controls), editor_(editor), document_(document) {
     restart();
 }
 
 void UndoController::record(const QString& name, const dm::Rect& area) {
-    editor_.withoutSelectionFrame(
-        [&] { history_.record(c_.Image1->image(), area, name.toStdString(), frame_()); });
+    editor_.withoutSelectionFrame([&] {
+        history_.record(c_.Image1->image(), area, name.toStdString(), document_.pictureFrame());
+    });
     refresh();
 }
 
@@ -50,12 +52,12 @@ void UndoController::restore(bool undoing) {
     dm::Image& picture = c_.Image1->image();
     const int width = picture.width();
     const int height = picture.height();
-    dm::History::Attachment frame = frame_();
+    dm::History::Attachment frame = document_.pictureFrame();
     const dm::Rect changed =
         undoing ? history_.undo(picture, frame) : history_.redo(picture, frame);
     if (picture.width() != width || picture.height() != height) {
         c_.Image1->setImage(std::move(picture));
-        emit frameRestored(frame);
+        document_.restorePictureFrame(frame);
     } else {
         c_.Image1->updatePicture(
             QRect(changed.left, changed.top, changed.width(), changed.height()));

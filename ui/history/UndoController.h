@@ -6,9 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class EditedPicture;
+class PictureDocument;
 class PictureView;
 class QAction;
 
@@ -25,10 +24,9 @@ struct UndoControls {
 class UndoController : public QObject {
     Q_OBJECT
 public:
-    // `frame` tells the sizes that go with the picture's (the picture area's
-    // and the conversion's).
-    UndoController(const UndoControls& controls, EditedPicture& editor,
-                   std::function<dm::History::Attachment()> frame);
+    // The document keeps the sizes that go with the picture's (the picture
+    // area's and the conversion's), which the history keeps with each state.
+    UndoController(const UndoControls& controls, EditedPicture& editor, PictureDocument& document);
 
     // A step changed the pixels inside `area` (picture pixels).
     void record(const QString& name, const dm::Rect& area);
@@ -48,8 +46,6 @@ public:
 signals:
     // Before Undo or Redo changes the picture: a floating paste box goes.
     void aboutToRestore();
-    // Undo or Redo gave the picture another size, and this frame with it.
-    void frameRestored(const dm::History::Attachment& frame);
     // Undo or Redo arrived at the saved state (false) or at another (true).
     void modifiedChanged(bool modified);
 
@@ -58,6 +54,6 @@ private:
 
     UndoControls c_;
     EditedPicture& editor_;
-    std::function<dm::History::Attachment()> frame_;
+    PictureDocument& document_;
     dm::History history_;
 };

@@ -2,11 +2,13 @@
 
 #include "base/Error.h"
 #include "settings/Profile.h"
+#include "ui/document/PictureDocument.h"
 #include "ui/prepare/PrepareDialog.h"
 #include "ui/window/Dialogs.h"
 
-PrepareController::PrepareController(Dialogs& dialogs, QWidget* parent, Document document)
-    : dialogs_(dialogs), parent_(parent), document_(std::move(document)) {}
+PrepareController::PrepareController(const PrepareControls& controls, Dialogs& dialogs,
+                                     PictureDocument& document)
+    : c_(controls), dialogs_(dialogs), document_(document) {}
 
 void PrepareController::load(const dm::ProfileFile& file) {
     try {
@@ -20,12 +22,12 @@ void PrepareController::load(const dm::ProfileFile& file) {
 }
 
 void PrepareController::run() {
-    PrepareDialog dialog(document_.picture(), setup_, parent_);
+    PrepareDialog dialog(document_.picture(), setup_, c_.window);
     if (!dialogs_.runDialog(dialog))
         return;
     setup_ = dialog.setup();
     keep_ = true;
-    document_.replacePicture(dialog.result());
+    document_.replacePicture(dialog.result(), QStringLiteral("Prepare"));
 }
 
 void PrepareController::save(dm::ProfileFile& file) const {

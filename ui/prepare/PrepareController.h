@@ -1,28 +1,29 @@
 #pragma once
 
-#include "picture/Image.h"
 #include "settings/PrepareSetup.h"
 
-#include <functional>
+#include <QObject>
 
 class Dialogs;
+class PictureDocument;
 class QWidget;
 
 namespace dm {
 class ProfileFile;
 }
 
+// What Prepare for Display is shown over.
+struct PrepareControls {
+    QWidget* window; // parent of the dialog
+};
+
 // Image > Prepare for Display: runs the dialog on the document's picture,
 // gives the result to the document, and keeps the dialog's choices in the
 // "Prepare" section of the settings file.
-class PrepareController {
+class PrepareController : public QObject {
+    Q_OBJECT
 public:
-    struct Document {
-        std::function<const dm::Image&()> picture;
-        std::function<void(dm::Image)> replacePicture;
-    };
-
-    PrepareController(Dialogs& dialogs, QWidget* parent, Document document);
+    PrepareController(const PrepareControls& controls, Dialogs& dialogs, PictureDocument& document);
 
     // Takes the choices of the file's "Prepare" section, if it has one. A file
     // that cannot be read has been reported by the other settings already and
@@ -37,9 +38,9 @@ public:
     const dm::PrepareSetup& setup() const { return setup_; }
 
 private:
+    PrepareControls c_;
     Dialogs& dialogs_;
-    QWidget* parent_;
-    Document document_;
+    PictureDocument& document_;
     dm::PrepareSetup setup_;
     bool keep_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/window/ImageWin.h"
 
+#include "settings/OutputSetup.h"
 #include "ui/common/StartDirectory.h"
 #include "ui/conversion/ConversionController.h"
 #include "ui/conversion/OutputFormat.h"
@@ -52,14 +53,12 @@ TImageForm::~TImageForm() = default;
 void TImageForm::FormCreate() {
     setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images"));
     Memo1->clear();
-    state_.StartDir = startDirectory();
+    startDir_ = startDirectory();
     ImageModified = false;
     document_->createStartPicture();
-    state_.PanelNormalWidth = Panel1->width();
-    state_.PanelNormalHeight = Panel1->height();
+    settings_.open(startDir_ + std::string(dm::kSetupFileName));
     guard_.run([this] { outputFormat_->load(); });
-    if (state_.SetupIni)
-        prepare_->load(*state_.SetupIni);
+    prepare_->load(*settings_.file());
 }
 
 void TImageForm::FormShow() {
@@ -289,10 +288,10 @@ void TImageForm::Button1Click() {
     conversion_->showUnits();
 }
 void TImageForm::ConvertVertical() {
-    conversion_->convert(dm::Layout::Vertical);
+    conversion_->convert(dm::Layout::Vertical, document_->path());
 }
 void TImageForm::ConvertHorizontal() {
-    conversion_->convert(dm::Layout::Horizontal);
+    conversion_->convert(dm::Layout::Horizontal, document_->path());
 }
 
 void TImageForm::edLineHdrChange() {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/ModuleState.h"
+#include "ui/window/SettingsFile.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 
 class QAbstractButton;
 class QAction;
@@ -55,8 +56,12 @@ public:
     ~TImageForm() override;
 
     Dialogs& dialogs() { return dialogs_; }
-    ModuleState& state() { return state_; }
     const ErrorGuard& guard() const { return guard_; }
+    // The working directory at start-up, ending in "/": the settings file and
+    // the dialogs of a picture without a folder start there.
+    const std::string& startDir() const { return startDir_; }
+    SettingsFile& settings() { return settings_; }
+    ConversionController& conversion() { return *conversion_; }
     DocumentController& document() { return *document_; }
     EditorController& editor() { return *editor_; }
     LinkController& link() { return *link_; }
@@ -345,7 +350,8 @@ private:
 
     Dialogs& dialogs_;
     ErrorGuard guard_;
-    ModuleState state_;
+    std::string startDir_;
+    SettingsFile settings_;
     bool shown_ = false;
 
     std::unique_ptr<DocumentController> document_;

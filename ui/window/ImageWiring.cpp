@@ -2,7 +2,6 @@
 // connections from the controls to the window's handlers.
 #include "ui/window/ImageWin.h"
 
-#include "convert/ByteFormat.h"
 #include "ui/conversion/ConversionController.h"
 #include "ui/conversion/OutputFormat.h"
 #include "ui/document/DocumentController.h"
@@ -64,15 +63,6 @@ void keysUpdateFirst(const ErrorGuard& g, QWidget* window, QAction* item,
 } // namespace
 
 void TImageForm::createControllers() {
-    document_ = std::make_unique<DocumentController>(
-        DocumentControls{.window = this,
-                         .ClientScroll = ClientScroll,
-                         .Client = Client,
-                         .Panel1 = Panel1,
-                         .Image1 = Image1,
-                         .btnZoom = btnZoom,
-                         .room = QSize(kClientWidth, kClientHeight - kStatusHeight)},
-        dialogs_, state_, ImageModified);
     conversion_ =
         std::make_unique<ConversionController>(ConversionControls{.Memo1 = Memo1,
                                                                   .lbSize = lbSize,
@@ -86,14 +76,23 @@ void TImageForm::createControllers() {
                                                                   .cbLF = cbLF,
                                                                   .edMCUBuff = edMCUBuff,
                                                                   .edTxDelim = edTxDelim},
-                                               *Image1, state_);
+                                               *Image1);
+    document_ = std::make_unique<DocumentController>(
+        DocumentControls{.window = this,
+                         .ClientScroll = ClientScroll,
+                         .Client = Client,
+                         .Panel1 = Panel1,
+                         .Image1 = Image1,
+                         .btnZoom = btnZoom,
+                         .room = QSize(kClientWidth, kClientHeight - kStatusHeight)},
+        dialogs_, startDir_, *conversion_, ImageModified);
     outputFormat_ = std::make_unique<OutputFormat>(OutputFormatControls{.window = this,
                                                                         .edLineHdr = edLineHdr,
                                                                         .edLineTrlr = edLineTrlr,
                                                                         .edFrmt = edFrmt,
                                                                         .edNumSep = edNumSep,
                                                                         .edExt = edExt},
-                                                   dialogs_, state_);
+                                                   dialogs_, settings_);
     link_ = std::make_unique<LinkController>(LinkControls{.window = this,
                                                           .btnComSetup = btnComSetup,
                                                           .btnComOpen = btnComOpen,
@@ -119,7 +118,7 @@ void TImageForm::createControllers() {
                                                           .edLcdY = edLcdY,
                                                           .edEepAddr = edEepAddr,
                                                           .cbCLR = cbCLR},
-                                             dialogs_, state_.Conversion);
+                                             dialogs_, conversion_->state());
     editor_ = std::make_unique<EditorController>(EditorControls{.window = this,
                                                                 .Image1 = Image1,
                                                                 .ToolGroup = ToolGroup,
@@ -135,23 +134,13 @@ void TImageForm::createControllers() {
         PasteControls{
             .mmiCut = mmiCut, .mmiCopy = mmiCopy, .mmiPaste = mmiPaste, .pbPasteBox = pbPasteBox},
         *editor_);
-    prepare_ = std::make_unique<PrepareController>(
-        dialogs_, this,
-        PrepareController::Document{[this]() -> const dm::Image& {
-                                        // A rubber band or the frame's inverted pixels are no
-                                        // part of the picture to prepare.
-                                        editor_->settle();
-                                        return Image1->image();
-                                    },
-                                    [this](dm::Image picture) {
-                                        document_->replacePicture(std::move(picture),
-                                                                  QStringLiteral("Prepare"));
-                                    }});
+    prepare_ =
+        std::make_unique<PrepareController>(PrepareControls{.window = this}, dialogs_, *document_);
     undo_ = std::make_unique<UndoController>(
         UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
-        [this] { return document_->pictureFrame(); });
+        *document_);
     export_ = std::make_unique<ExportController>(
-        ExportContext{this, dialogs_, state_, *Image1, *document_, StatusBar1});
+        ExportContext{this, dialogs_, *document_, settings_, StatusBar1});
     LcdPreview = new LcdPreviewWindow(
         dialogs_, guard_,
         [this](const QString& remembered) { return document_->inDocumentFolder(remembered); },
@@ -178,6 +167,8 @@ void TImageForm::wireControls() {
     g.connect(ConvertBtn, &QPushButton::clicked, [this] { ConvertBtnClick(); });
     g.connect(conversion_.get(), &ConversionController::converted,
               [this] { link_->pictureConverted(); });
+    g.connect(conversion_.get(), &ConversionController::converted,
+              [this](const dm::PictureBytes& bytes) { export_->conversionMade(bytes); });
     g.connect(Button1, &QPushButton::clicked, [this] { Button1Click(); });
 
     g.connect(edLineHdr, &QLineEdit::textChanged, [this] { edLineHdrChange(); });
@@ -209,13 +200,10 @@ void TImageForm::wireExport() {
     g.connect(mmiImportBytes, &QAction::triggered, [this] { mmiImportBytesClick(); });
     g.connect(mmiLcdPreview, &QAction::triggered, [this] { mmiLcdPreviewClick(); });
     // The preview follows every conversion with the bytes it wrote.
-    g.connect(conversion_.get(), &ConversionController::converted, [this] {
-        const dm::Image& picture = Image1->image();
-        const dm::ByteFormat format = dm::formatOfLayout(
-            state_.Conversion.horizontalLayout ? dm::Layout::Horizontal : dm::Layout::Vertical);
-        LcdPreview->conversionMade(dm::pictureBytes(picture, format), picture.width(),
-                                   picture.height(), format);
-    });
+    g.connect(conversion_.get(), &ConversionController::converted,
+              [this](const dm::PictureBytes& bytes) {
+                  LcdPreview->conversionMade(bytes.bytes, bytes.width, bytes.height, bytes.format);
+              });
 }
 
 void TImageForm::wireEditor() {
@@ -253,6 +241,7 @@ void TImageForm::wireEditor() {
     g.connect(Image1, &PictureView::clicked, [this] { Image1Click(); });
     g.connect(Image1, &PictureView::pictureReplaced, [&e] { e.pictureReplaced(); });
     g.connect(&e, &EditorController::pictureEdited, [this] { document_->markModified(); });
+    g.connect(document_.get(), &DocumentController::pictureWanted, [&e] { e.settle(); });
 }
 
 void TImageForm::wireHistory() {
@@ -277,9 +266,6 @@ void TImageForm::wireHistory() {
     g.connect(document_.get(), &DocumentController::saved, [&u] { u.markSaved(); });
     g.connect(editor_.get(), &EditorController::midChangeToggled, [&u] { u.refresh(); });
     g.connect(&u, &UndoController::aboutToRestore, [this] { paste_->dropPaste(); });
-    g.connect(&u, &UndoController::frameRestored, [this](const dm::History::Attachment& frame) {
-        document_->restorePictureFrame(frame);
-    });
     g.connect(&u, &UndoController::modifiedChanged,
               [this](bool modified) { document_->setModified(modified); });
 }
