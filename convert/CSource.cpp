@@ -52,7 +52,7 @@ std::string upper(std::string_view name) {
 
 // "0xHH" for every byte, a comma after each but the last, `perLine` values a
 // line after `indent`.
-void appendByteList(std::string& out, const std::vector<std::uint8_t>& bytes, std::size_t perLine,
+void appendByteList(std::string& out, std::span<const std::uint8_t> bytes, std::size_t perLine,
                     std::string_view indent) {
     const std::size_t n = bytes.size();
     const std::size_t lines = (n + perLine - 1) / perLine;
@@ -158,16 +158,8 @@ std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayText
     const bool progmem = style.declaration == Declaration::Progmem;
     std::string out;
     out.reserve(bytes.size() * 6 + 1024);
-    out +=
-        "/* " + arrayTitle(picture.width(), picture.height(), format, texts, style.ones) + " */\n";
-    out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n";
-    out += "#include <stdint.h>\n";
-    if (progmem)
-        out += "#ifdef __AVR__\n"
-               "#include <avr/pgmspace.h>\n"
-               "#elif !defined(PROGMEM)\n"
-               "#define PROGMEM\n"
-               "#endif\n";
+    out += cHeaderOpening(arrayTitle(picture.width(), picture.height(), format, texts, style.ones),
+                          texts.name, progmem);
     out += "\n#define " + macro + "_WIDTH " + std::to_string(picture.width()) + "\n";
     out += "#define " + macro + "_HEIGHT " + std::to_string(picture.height()) + "\n\n";
     out += "static const uint8_t " + texts.name + "[" + std::to_string(bytes.size()) + "]" +
@@ -215,8 +207,22 @@ std::string macroName(std::string_view name) {
     return upper(name);
 }
 
-void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes) {
+void appendArrayBytes(std::string& out, std::span<const std::uint8_t> bytes) {
     appendByteList(out, bytes, 16, "    ");
+}
+
+std::string cHeaderOpening(std::string_view comment, std::string_view name, bool progmem) {
+    const std::string macro = upper(name);
+    std::string out = "/* " + std::string(comment) + " */\n";
+    out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n";
+    out += "#include <stdint.h>\n";
+    if (progmem)
+        out += "#ifdef __AVR__\n"
+               "#include <avr/pgmspace.h>\n"
+               "#elif !defined(PROGMEM)\n"
+               "#define PROGMEM\n"
+               "#endif\n";
+    return out;
 }
 
 } // namespace dm

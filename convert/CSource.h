@@ -4,6 +4,7 @@
 #include "convert/Target.h"
 #include "picture/Image.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ std::string commentSafe(std::string_view text);
 // Pieces of C text that the headers of several pictures share with these:
 // the name in capitals for the macros, and an array's bytes, 16 a line.
 std::string macroName(std::string_view name);
-void appendArrayBytes(std::string& out, const std::vector<std::uint8_t>& bytes);
+void appendArrayBytes(std::string& out, std::span<const std::uint8_t> bytes);
+// The comment line, the include guard NAME_H and <stdint.h>; with `progmem`
+// the lines that put a PROGMEM array in program memory on AVR and make
+// PROGMEM empty elsewhere.
+std::string cHeaderOpening(std::string_view comment, std::string_view name, bool progmem);
 
 } // namespace dm
