@@ -30,6 +30,8 @@ Error fontError(const std::string& name, std::string_view reason) {
 std::string freeTypeReason(FT_Error error) {
     if (error == FT_Err_Unknown_File_Format)
         return "It is no font file: not TrueType, OpenType, BDF or PCF";
+    if (error >= FT_Err_Invalid_Stream_Seek && error <= FT_Err_Invalid_Stream_Operation)
+        return "It ends too soon: it is cut short, or no font file";
     if (error == FT_Err_Out_Of_Memory)
         return "There is not enough memory to read it";
     char text[80];
@@ -112,6 +114,36 @@ void copyInk(const FT_Bitmap& bitmap, FT_Library library, const Rendering& rende
             g.ink[y * source->width + x] = row[x] * 255 / (levels - 1) >= rendering.coverage;
     }
     FT_Bitmap_Done(library, &grey);
+}
+
+// The box shrunk to the rows and columns that hold ink (none for a blank
+// glyph): bitmap strikes come in full cells, and a GFX table stores every
+// pixel of the box.
+void trimToInk(Glyph& g) {
+    std::int32_t x0 = g.width, x1 = -1, y0 = g.height, y1 = -1;
+    for (std::int32_t y = 0; y < g.height; ++y)
+        for (std::int32_t x = 0; x < g.width; ++x)
+            if (g.at(x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        g.width = g.height = g.left = g.top = 0;
+        g.ink.clear();
+        return;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == g.width - 1 && y1 == g.height - 1)
+        return;
+    std::vector<std::uint8_t> ink;
+    ink.reserve(static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1));
+    for (std::int32_t y = y0; y <= y1; ++y)
+        for (std::int32_t x = x0; x <= x1; ++x)
+            ink.push_back(g.at(x, y));
+    g.ink = std::move(ink);
+    g.left += x0;
+    g.top -= y0;
+    g.width = x1 - x0 + 1;
+    g.height = y1 - y0 + 1;
 }
 
 } // namespace
@@ -300,6 +332,7 @@ Glyph Font::render(char32_t code, const Rendering& rendering, bool notdef) const
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<std::int32_t>((slot->advance.x + 32) >> 6);
+    trimToInk(g);
     return g;
 }
 

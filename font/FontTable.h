@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Choice.h"
 #include "convert/ByteFormat.h"
 #include "font/CharSet.h"
 #include "font/FixedTable.h"
@@ -14,6 +15,16 @@
 namespace dm::font {
 
 enum class TableKind { Gfx, Fixed };
+
+inline constexpr Choice<TableKind> kTableKinds[] = {
+    {TableKind::Gfx, "gfx", "gfx", "Proportional (GFX font)"},
+    {TableKind::Fixed, "fixed", "fixed", "Fixed cells"},
+};
+
+inline constexpr Choice<Missing> kMissingChoices[] = {
+    {Missing::Skip, "skip", "skip", "Leave out"},
+    {Missing::Notdef, "notdef", "notdef", "Draw the replacement glyph"},
+};
 
 // Everything the user chooses about a table besides the font.
 struct TableChoice {
@@ -30,7 +41,7 @@ struct TableChoice {
 struct MadeTable {
     TableKind kind = TableKind::Gfx;
     GlyphSet set;
-    CellGrid grid;                 // of the fixed cells and the glyph sheet
+    CellGrid grid; // of the fixed cells and the glyph sheet
     std::optional<FixedTable> fixed;
     std::optional<GfxTable> gfx;
     std::vector<std::string> warnings; // one line each

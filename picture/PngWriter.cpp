@@ -2,6 +2,8 @@
 
 #include "base/Error.h"
 #include "base/OutputFile.h"
+#include "picture/Bmp.h"
+#include "picture/PictureDecoder.h"
 
 #include <png.h>
 
@@ -36,6 +38,13 @@ std::vector<std::uint8_t> encodePng(const Image& picture) {
 
 void writePngFile(const Image& picture, const std::string& path) {
     writeFile(path, encodePng(picture));
+}
+
+void writePngOrBmpFile(const Image& picture, const std::string& path) {
+    if (pictureFormatOfName(path) == PictureFormat::Png)
+        writePngFile(picture, path);
+    else
+        writeBmpFile(picture, path, Durability::Replaceable);
 }
 
 } // namespace dm

@@ -16,4 +16,8 @@ std::vector<std::uint8_t> encodePng(const Image& picture);
 // name the file.
 void writePngFile(const Image& picture, const std::string& path);
 
+// A PNG when the name ends in ".png" (any letter case), else a BMP; atomically,
+// as an output that can be made again.
+void writePngOrBmpFile(const Image& picture, const std::string& path);
+
 } // namespace dm
