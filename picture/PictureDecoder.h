@@ -2,7 +2,9 @@
 
 #include "picture/Image.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +53,26 @@ public:
     // pipe nor copy a local file into the outputs.
     virtual Image decode(std::span<const std::uint8_t> bytes, PictureFormat format,
                          std::vector<std::string>& warnings) = 0;
+
+    // One picture of a file of several: a frame of an animation or a page.
+    struct Frame {
+        Image picture;
+        std::optional<std::int32_t> delayMs; // how long an animation shows it
+    };
+    using FrameSink = std::function<void(Frame&)>;
+
+    // Every frame of the file in order, each the whole picture as the file
+    // shows it at that point and laid on white as decode() lays the first,
+    // handed to the sink before the next is decoded, so that one is held at
+    // a time. Animations give each frame's delay, pages (TIFF) none. Returns
+    // how many frames there were; throws what decode() throws, and
+    // Unreadable naming the frame for one past the first. A decoder of single
+    // pictures gives decode()'s picture as the one frame.
+    virtual std::size_t decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
+                                     const FrameSink& sink, std::vector<std::string>& warnings);
+
+    // How many frames decodeFrames() would give, without decoding them.
+    virtual std::size_t frameCount(std::span<const std::uint8_t> bytes, PictureFormat format);
 };
 
 // Reads a picture of any format from its bytes; path names it in messages and
@@ -65,5 +87,15 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
 // The same on a file, with the file errors of readFileBytes().
 Image readPictureFile(const std::string& path, PictureDecoder& decoder,
                       std::vector<std::string>* warnings = nullptr);
+
+// Every frame of a picture file, one after another, with the errors and
+// warnings of readPictureFile(); BMP and PNG give one frame. Returns the count.
+std::size_t readPictureFrames(const std::string& path, PictureDecoder& decoder,
+                              const PictureDecoder::FrameSink& sink,
+                              std::vector<std::string>* warnings = nullptr);
+
+// How many frames the picture file holds (1 for BMP and PNG), with the errors
+// of readPictureFile().
+std::size_t pictureFrameCount(const std::string& path, PictureDecoder& decoder);
 
 } // namespace dm

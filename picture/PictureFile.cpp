@@ -81,8 +81,12 @@ std::optional<PictureFormat> pictureFormat(std::span<const std::uint8_t> bytes,
     return pictureFormatOfName(path);
 }
 
-Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
-                  PictureDecoder& decoder, std::vector<std::string>* warnings) {
+namespace {
+
+// Runs `read` (which decodes the bytes of a BMP, a PNG or through the decoder)
+// with the decoders' refusals turned into messages naming the file.
+template <class Read>
+auto readNamed(std::span<const std::uint8_t> bytes, const std::string& path, Read read) {
     const std::optional<PictureFormat> format = pictureFormat(bytes, path);
     if (!format)
         throw Error(formatMessage("Unknown picture file extension (.%s)", extensionOf(path)));
@@ -92,15 +96,7 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     try {
         if (size)
             checkPictureSize(size->width, size->height);
-        if (*format == PictureFormat::Bmp)
-            return readBmp(bytes);
-        if (*format == PictureFormat::Png)
-            return readPng(bytes);
-        std::vector<std::string> noted;
-        Image picture = decoder.decode(bytes, *format, noted);
-        if (warnings)
-            warnings->insert(warnings->end(), noted.begin(), noted.end());
-        return picture;
+        return read(*format);
     } catch (const PictureTooLarge& tooLarge) {
         throw pictureReadError(path, tooLarge.what());
     } catch (const PictureDecoder::Unreadable& unreadable) {
@@ -114,10 +110,76 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     }
 }
 
+// BMP and PNG have readers of their own and one picture each.
+bool hasOwnReader(PictureFormat format) {
+    return format == PictureFormat::Bmp || format == PictureFormat::Png;
+}
+
+Image readOwn(std::span<const std::uint8_t> bytes, PictureFormat format) {
+    return format == PictureFormat::Bmp ? readBmp(bytes) : readPng(bytes);
+}
+
+void addWarnings(std::vector<std::string>* warnings, const std::vector<std::string>& noted) {
+    if (warnings)
+        warnings->insert(warnings->end(), noted.begin(), noted.end());
+}
+
+} // namespace
+
+std::size_t PictureDecoder::decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
+                                         const FrameSink& sink,
+                                         std::vector<std::string>& warnings) {
+    Frame frame{decode(bytes, format, warnings), std::nullopt};
+    sink(frame);
+    return 1;
+}
+
+std::size_t PictureDecoder::frameCount(std::span<const std::uint8_t>, PictureFormat) {
+    return 1;
+}
+
+Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                  PictureDecoder& decoder, std::vector<std::string>* warnings) {
+    return readNamed(bytes, path, [&](PictureFormat format) {
+        if (hasOwnReader(format))
+            return readOwn(bytes, format);
+        std::vector<std::string> noted;
+        Image picture = decoder.decode(bytes, format, noted);
+        addWarnings(warnings, noted);
+        return picture;
+    });
+}
+
 Image readPictureFile(const std::string& path, PictureDecoder& decoder,
                       std::vector<std::string>* warnings) {
     const FileBytes bytes = readFileBytes(path);
     return readPicture({bytes.data(), bytes.size()}, path, decoder, warnings);
+}
+
+std::size_t readPictureFrames(const std::string& path, PictureDecoder& decoder,
+                              const PictureDecoder::FrameSink& sink,
+                              std::vector<std::string>* warnings) {
+    const FileBytes bytes = readFileBytes(path);
+    const std::span<const std::uint8_t> data(bytes.data(), bytes.size());
+    return readNamed(data, path, [&](PictureFormat format) -> std::size_t {
+        if (hasOwnReader(format)) {
+            PictureDecoder::Frame frame{readOwn(data, format), std::nullopt};
+            sink(frame);
+            return 1;
+        }
+        std::vector<std::string> noted;
+        const std::size_t count = decoder.decodeFrames(data, format, sink, noted);
+        addWarnings(warnings, noted);
+        return count;
+    });
+}
+
+std::size_t pictureFrameCount(const std::string& path, PictureDecoder& decoder) {
+    const FileBytes bytes = readFileBytes(path);
+    const std::span<const std::uint8_t> data(bytes.data(), bytes.size());
+    return readNamed(data, path, [&](PictureFormat format) -> std::size_t {
+        return hasOwnReader(format) ? 1 : decoder.frameCount(data, format);
+    });
 }
 
 } // namespace dm

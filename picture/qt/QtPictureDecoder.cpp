@@ -118,7 +118,9 @@ public:
     MessagesKept& operator=(const MessagesKept&) = delete;
 };
 
-[[noreturn]] void unreadable(const QImageReader& reader, std::string_view logged) {
+// `frame` names a frame past the first that failed ("frame 3: ").
+[[noreturn]] void unreadable(const QImageReader& reader, std::string_view logged,
+                             std::string_view frame = {}) {
     std::string reason;
     if (reader.error() != QImageReader::UnknownError)
         reason = reader.errorString().toStdString();
@@ -130,7 +132,7 @@ public:
     constexpr std::string_view kLibraryPrefix = "error: ";
     if (const std::size_t at = reason.find(kLibraryPrefix); at != std::string::npos && at < 12)
         reason.erase(0, at + kLibraryPrefix.size());
-    throw dm::PictureDecoder::Unreadable{reason};
+    throw dm::PictureDecoder::Unreadable{std::string(frame) + reason};
 }
 
 // Steps over a run of GIF sub-blocks; false when the data ends first.
@@ -264,50 +266,10 @@ QtPictureDecoder::QtPictureDecoder() {
     QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kAllocationLimitMb));
 }
 
-dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
-                                   std::vector<std::string>& warnings) {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
-    // Drawing an SVG's text needs the fonts of an application object; without
-    // one Qt would end the process.
-    if (format == dm::PictureFormat::Svg &&
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
-    if (format == dm::PictureFormat::Svg)
-        data = withoutOutsideFiles(data, warnings);
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    DecodeMessages logged;
-    const MessagesKept kept(logged);
-    QImageReader reader(&buffer, qtFormatName(format));
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    const QSize declared = reader.size();
-    if (!declared.isValid())
-        unreadable(reader, logged.last);
-    dm::checkPictureSize(declared.width(), declared.height());
-    if (format == dm::PictureFormat::Svg &&
-        !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
-        reader.setScaledSize(QSize(kSizelessWidth, std::max(1, kSizelessWidth * declared.height() /
-                                                                   std::max(1, declared.width()))));
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        // Qt says "Unable to read image data" when its pixel buffer cannot be
-        // had; the memory it needed tells that fault from a damaged file.
-        const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : declared;
-        if (!memoryAvailable(wanted))
-            throw OutOfMemory{wanted.width(), wanted.height()};
-        unreadable(reader, logged.last);
-    }
-    if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
-        throw Unreadable{logged.cutShort};
-    if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
-        throw Unreadable{"Premature end of GIF data"};
-    if (format == dm::PictureFormat::Xbm &&
-        !xbmComplete({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, image.width(),
-                     image.height()))
-        throw Unreadable{"Premature end of XBM data"};
+namespace {
+
+// A picture of Qt's, read as it is, in the program's colours on white.
+dm::Image pictureOf(QImage& image) {
     try {
         if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
             image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -318,6 +280,134 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
         copyPixels(image, picture);
         return picture;
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory{image.width(), image.height()};
+        throw dm::PictureDecoder::OutOfMemory{image.width(), image.height()};
     }
+}
+
+// Qt's reader over the bytes, of the format given, whatever they hold.
+class BytesReader {
+public:
+    BytesReader(const QByteArray& data, dm::PictureFormat format) : data_(data) {
+        buffer_.setData(data_);
+        buffer_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&buffer_);
+        reader_.setFormat(qtFormatName(format));
+        reader_.setDecideFormatFromContent(false);
+    }
+    QImageReader& reader() { return reader_; }
+
+private:
+    QByteArray data_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
+
+QByteArray rawData(std::span<const std::uint8_t> bytes) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size()));
+}
+
+// The frames of the file, the first `limit` of them (0: all), each handed to
+// `sink` with its delay (none for a format without animation). Returns how
+// many were read.
+template <class Sink>
+std::size_t readFrames(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                       std::size_t limit, std::vector<std::string>& warnings, Sink&& sink) {
+    using Unreadable = dm::PictureDecoder::Unreadable;
+    QByteArray data = rawData(bytes);
+    // Drawing an SVG's text needs the fonts of an application object; without
+    // one Qt would end the process.
+    if (format == dm::PictureFormat::Svg &&
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
+    if (format == dm::PictureFormat::Svg)
+        data = withoutOutsideFiles(data, warnings);
+    DecodeMessages logged;
+    const MessagesKept kept(logged);
+    BytesReader bytesReader(data, format);
+    QImageReader& reader = bytesReader.reader();
+    reader.setAutoTransform(true);
+    // Counted before anything else is asked: Qt's TIFF reader finds one page
+    // only once it has read the size.
+    const int counted = limit == 1 ? 1 : reader.imageCount();
+    const std::size_t frames =
+        counted > 0 && (limit == 0 || static_cast<std::size_t>(counted) < limit)
+            ? static_cast<std::size_t>(counted)
+            : limit;
+    const QSize declared = reader.size();
+    if (!declared.isValid())
+        unreadable(reader, logged.last);
+    dm::checkPictureSize(declared.width(), declared.height());
+    constexpr int kSizeless = QtPictureDecoder::kSizelessWidth;
+    if (format == dm::PictureFormat::Svg &&
+        !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+        reader.setScaledSize(QSize(
+            kSizeless, std::max(1, kSizeless * declared.height() / std::max(1, declared.width()))));
+    const bool animated = reader.supportsAnimation();
+    std::size_t read = 0;
+    for (; frames == 0 || read < frames; ++read) {
+        // Pages are stepped to; an animation's reader moves on by itself.
+        if (read > 0)
+            reader.jumpToNextImage();
+        QImage image;
+        if (!reader.read(&image) || image.isNull()) {
+            if (read > 0 && frames == 0)
+                break; // the reader could not say how many there are
+            // Qt says "Unable to read image data" when its pixel buffer cannot be
+            // had; the memory it needed tells that fault from a damaged file.
+            const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : declared;
+            if (!memoryAvailable(wanted))
+                throw dm::PictureDecoder::OutOfMemory{wanted.width(), wanted.height()};
+            unreadable(reader, logged.last,
+                       read > 0 ? "frame " + std::to_string(read + 1) + ": " : std::string());
+        }
+        if (read == 0) {
+            if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
+                throw Unreadable{logged.cutShort};
+            if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
+                throw Unreadable{"Premature end of GIF data"};
+            if (format == dm::PictureFormat::Xbm &&
+                !xbmComplete({reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                             image.width(), image.height()))
+                throw Unreadable{"Premature end of XBM data"};
+        }
+        std::optional<std::int32_t> delay;
+        if (animated)
+            delay = std::max(0, reader.nextImageDelay());
+        sink(pictureOf(image), delay);
+    }
+    return read;
+}
+
+} // namespace
+
+dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                                   std::vector<std::string>& warnings) {
+    dm::Image picture;
+    readFrames(
+        bytes, format, 1, warnings,
+        [&picture](dm::Image&& frame, std::optional<std::int32_t>) { picture = std::move(frame); });
+    return picture;
+}
+
+std::size_t QtPictureDecoder::decodeFrames(std::span<const std::uint8_t> bytes,
+                                           dm::PictureFormat format, const FrameSink& sink,
+                                           std::vector<std::string>& warnings) {
+    return readFrames(bytes, format, 0, warnings,
+                      [&sink](dm::Image&& picture, std::optional<std::int32_t> delay) {
+                          Frame frame{std::move(picture), delay};
+                          sink(frame);
+                      });
+}
+
+std::size_t QtPictureDecoder::frameCount(std::span<const std::uint8_t> bytes,
+                                         dm::PictureFormat format) {
+    // An SVG is one picture, and is not handed to Qt before its references to
+    // other files are taken out.
+    if (format == dm::PictureFormat::Svg)
+        return 1;
+    DecodeMessages logged;
+    const MessagesKept kept(logged);
+    BytesReader reader(rawData(bytes), format);
+    return static_cast<std::size_t>(std::max(1, reader.reader().imageCount()));
 }

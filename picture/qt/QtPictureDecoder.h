@@ -14,4 +14,7 @@ public:
     QtPictureDecoder();
     dm::Image decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
                      std::vector<std::string>& warnings) override;
+    std::size_t decodeFrames(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                             const FrameSink& sink, std::vector<std::string>& warnings) override;
+    std::size_t frameCount(std::span<const std::uint8_t> bytes, dm::PictureFormat format) override;
 };

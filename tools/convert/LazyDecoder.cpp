@@ -56,4 +56,13 @@ Image LazyDecoder::decode(std::span<const std::uint8_t> bytes, PictureFormat for
     return loaded().decode(bytes, format, warnings);
 }
 
+std::size_t LazyDecoder::decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
+                                      const FrameSink& sink, std::vector<std::string>& warnings) {
+    return loaded().decodeFrames(bytes, format, sink, warnings);
+}
+
+std::size_t LazyDecoder::frameCount(std::span<const std::uint8_t> bytes, PictureFormat format) {
+    return loaded().frameCount(bytes, format);
+}
+
 } // namespace dm::tool

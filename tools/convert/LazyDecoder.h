@@ -24,6 +24,9 @@ public:
 
     Image decode(std::span<const std::uint8_t> bytes, PictureFormat format,
                  std::vector<std::string>& warnings) override;
+    std::size_t decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
+                             const FrameSink& sink, std::vector<std::string>& warnings) override;
+    std::size_t frameCount(std::span<const std::uint8_t> bytes, PictureFormat format) override;
 
 private:
     PictureDecoder& loaded();
