@@ -17,6 +17,8 @@ public:
     // The next row, width() colours, valid until the next call. A row read
     // from a file may throw dm::Error.
     virtual const Color* next() = 0;
+    // Whether the rows come from a 1-bit file (whose two colours may be any).
+    virtual bool oneBitFile() const { return false; }
 };
 
 // The rows of a picture in memory.
@@ -26,6 +28,7 @@ public:
     std::int32_t width() const override { return picture_.width(); }
     std::int32_t height() const override { return picture_.height(); }
     const Color* next() override { return picture_.row(at_++); }
+    bool oneBitFile() const override { return picture_.form().bitCount == 1; }
 
 private:
     const Image& picture_;

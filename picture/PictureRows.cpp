@@ -39,6 +39,7 @@ public:
 
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
+    bool oneBitFile() const override { return info_.bitCount == 1; }
     const Color* next() override {
         const std::int32_t y = at_++;
         decoder_.decode(fileRow(info_.topDown() ? y : height_ - 1 - y), colors_.data());
@@ -141,6 +142,13 @@ std::unique_ptr<ColorRows> openPictureRows(InputFile file, std::span<const std::
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
         return openBmpRows(std::move(file), head);
     return nullptr;
+}
+
+std::unique_ptr<ColorRows> openPictureRows(const std::string& path) {
+    InputFile file(path);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(pictureHeadSize(file)));
+    head.resize(file.readAt(0, head.data(), head.size()));
+    return openPictureRows(std::move(file), head);
 }
 
 std::uint64_t pictureRowsMemory(std::int32_t width) {

@@ -22,6 +22,10 @@ namespace dm {
 // read PATH: REASON" (PNG), as reading the picture whole would.
 std::unique_ptr<ColorRows> openPictureRows(InputFile file, std::span<const std::uint8_t> head);
 
+// The same on a file's name: opened and refused as the picture reader opens
+// and refuses it.
+std::unique_ptr<ColorRows> openPictureRows(const std::string& path);
+
 // The first bytes of a file that openPictureRows() needs: enough for every
 // BMP header and the largest colour table.
 std::uint64_t pictureHeadSize(const InputFile& file);

@@ -32,23 +32,20 @@ GreyPlane toGrey(const Image& picture) {
     return plane;
 }
 
-const std::uint16_t* GreyRows::row(std::int32_t y) {
-    if (plane_)
-        return plane_->row(y);
-    greyRow(picture_->row(y), buffer_.data(), picture_->width());
-    return buffer_.data();
+bool hasGrey(const Color* row, std::int32_t width) {
+    std::uint32_t mixed = 0;
+    for (std::int32_t x = 0; x < width; ++x)
+        mixed |= neitherBlackNorWhite(row[x]);
+    return mixed != 0;
 }
 
 bool isOneBit(const Image& picture) {
     if (picture.form().bitCount == 1)
         return true;
-    std::uint32_t mixed = 0;
-    for (std::int32_t y = 0; y < picture.height(); ++y) {
-        const Color* in = picture.row(y);
-        for (std::int32_t x = 0; x < picture.width(); ++x)
-            mixed |= neitherBlackNorWhite(in[x]);
-    }
-    return mixed == 0;
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        if (hasGrey(picture.row(y), picture.width()))
+            return false;
+    return true;
 }
 
 namespace {

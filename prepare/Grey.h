@@ -1,8 +1,10 @@
 #pragma once
 
+#include "picture/ColorRows.h"
 #include "picture/Image.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dm::prepare {
@@ -44,29 +46,60 @@ inline std::uint16_t greyOf(Color c) {
 // Whether the picture is black and white already: every pixel pure black or
 // white, or a 1-bit file.
 bool isOneBit(const Image& picture);
+// The same for rows: whether any pixel of the row is neither.
+bool hasGrey(const Color* row, std::int32_t width);
 
 // The brightness of a row of n pixels.
 void greyRow(const Color* in, std::uint16_t* out, std::int32_t n);
 GreyPlane toGrey(const Image& picture);
 
-// Rows of brightness: those of a plane, or those of a picture worked out one
-// at a time into a row buffer, so that a picture toned at its own size needs
-// no grey copy of itself.
-class GreyRows {
+// Rows of brightness, one at a time from the top.
+class GreySource {
 public:
-    explicit GreyRows(const GreyPlane& plane) : plane_(&plane) {}
-    explicit GreyRows(const Image& picture)
-        : picture_(&picture), buffer_(static_cast<std::size_t>(picture.width())) {}
+    virtual ~GreySource() = default;
+    virtual std::int32_t width() const = 0;
+    virtual std::int32_t height() const = 0;
+    // The next row, valid until the next call.
+    virtual const std::uint16_t* next() = 0;
+    // Reads the rows not asked for, so that a file is read to its end.
+    virtual void readRest() {}
+};
 
-    std::int32_t width() const { return plane_ ? plane_->width : picture_->width(); }
-    std::int32_t height() const { return plane_ ? plane_->height : picture_->height(); }
-    // Row y, valid until the next call.
-    const std::uint16_t* row(std::int32_t y);
+// The rows of a plane.
+class PlaneRows : public GreySource {
+public:
+    explicit PlaneRows(const GreyPlane& plane) : plane_(plane) {}
+    std::int32_t width() const override { return plane_.width; }
+    std::int32_t height() const override { return plane_.height; }
+    const std::uint16_t* next() override { return plane_.row(at_++); }
 
 private:
-    const GreyPlane* plane_ = nullptr;
-    const Image* picture_ = nullptr;
+    const GreyPlane& plane_;
+    std::int32_t at_ = 0;
+};
+
+// The brightness of colour rows, worked out one row at a time into a row
+// buffer, so that no grey copy of a picture is made.
+class ColorGreyRows : public GreySource {
+public:
+    explicit ColorGreyRows(std::unique_ptr<ColorRows> rows)
+        : rows_(std::move(rows)), buffer_(static_cast<std::size_t>(rows_->width())) {}
+    std::int32_t width() const override { return rows_->width(); }
+    std::int32_t height() const override { return rows_->height(); }
+    const std::uint16_t* next() override {
+        ++at_;
+        greyRow(rows_->next(), buffer_.data(), rows_->width());
+        return buffer_.data();
+    }
+    void readRest() override {
+        for (; at_ < rows_->height(); ++at_)
+            rows_->next();
+    }
+
+private:
+    std::unique_ptr<ColorRows> rows_;
     std::vector<std::uint16_t> buffer_;
+    std::int32_t at_ = 0;
 };
 
 // Whether a turn by `rotate` degrees swaps width and height.

@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "prepare/Bands.h"
 #include "prepare/Grey.h"
 #include "prepare/PrepareChoices.h"
 #include "prepare/Resize.h"
@@ -24,68 +25,6 @@ auto fromWord(const Table& table, std::string_view text, std::string_view what) 
         return *value;
     throw Error("Unknown " + std::string(what) + " \"" + std::string(text) + "\" (" +
                 choiceWords(table) + ")");
-}
-
-std::int32_t rounded(std::int64_t numerator, std::int64_t denominator) {
-    return static_cast<std::int32_t>((2 * numerator + denominator) / (2 * denominator));
-}
-
-// Where the oriented picture goes: the area of it that is used, and the
-// place in the result it is sized into.
-struct Layout {
-    Size result;
-    Area source;
-    Area place;
-};
-
-// The layout of a w x h oriented picture in a result of the size resultSize() gives.
-Layout layoutFor(std::int32_t w, std::int32_t h, Size result, const Options& o) {
-    Layout layout{result, {0, 0, w, h}, {0, 0, result.width, result.height}};
-    if (o.width == 0 || w == 0 || h == 0)
-        return layout;
-    const std::int32_t tw = o.width, th = o.height;
-    const bool wider = std::int64_t{w} * th >= std::int64_t{h} * tw; // than the target
-    switch (o.fit) {
-    case Fit::Stretch:
-        break;
-    case Fit::Inside:
-        if (wider)
-            layout.place.height = std::max(1, rounded(std::int64_t{h} * tw, w));
-        else
-            layout.place.width = std::max(1, rounded(std::int64_t{w} * th, h));
-        layout.place.x = (tw - layout.place.width) / 2;
-        layout.place.y = (th - layout.place.height) / 2;
-        break;
-    case Fit::Fill:
-        if (wider)
-            layout.source.width = std::clamp(rounded(std::int64_t{tw} * h, th), 1, w);
-        else
-            layout.source.height = std::clamp(rounded(std::int64_t{th} * w, tw), 1, h);
-        layout.source.x = (w - layout.source.width) / 2;
-        layout.source.y = (h - layout.source.height) / 2;
-        break;
-    }
-    return layout;
-}
-
-// The oriented picture's brightness, sized into the place the layout gives
-// it; nothing when that is the picture as it stands.
-std::optional<GreyPlane> sizedContent(const Image& picture, const Options& o,
-                                      const Layout& layout) {
-    const Area& s = layout.source;
-    const Area& place = layout.place;
-    const bool whole = s.x == 0 && s.y == 0 && s.width == place.width && s.height == place.height;
-    const bool upright = o.rotate == 0 && !o.flipHorizontal && !o.flipVertical;
-    if (upright && whole)
-        return std::nullopt;
-    const bool enlarges = place.width > s.width || place.height > s.height;
-    const Enlarge enlarge = enlarges && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth;
-    if (upright) // straight from the colours: no grey copy of a large picture
-        return resize(picture, s, place.width, place.height, enlarge);
-    GreyPlane oriented = orient(toGrey(picture), o.rotate, o.flipHorizontal, o.flipVertical);
-    if (whole)
-        return oriented;
-    return resize(oriented, s, place.width, place.height, enlarge);
 }
 
 } // namespace
@@ -115,30 +54,99 @@ Image prepare(const Image& picture, const Options& options) {
     return prepare(picture, options, threshold);
 }
 
+bool preparesInRows(const Options& options) {
+    return options.rotate == 0 && !options.flipHorizontal && !options.flipVertical;
+}
+
 Image prepare(const Image& picture, const Options& options, int& threshold) {
     const Size size = resultSize(picture.width(), picture.height(), options); // checks options
     threshold = options.threshold;
+    if (picture.width() == 0 || picture.height() == 0)
+        return Image(size.width, size.height, options.invert ? kBlack : kWhite);
     const bool turned = quarterTurn(options.rotate);
-    const Layout layout = layoutFor(turned ? picture.height() : picture.width(),
-                                    turned ? picture.width() : picture.height(), size, options);
-
-    const Color paper = options.invert ? kBlack : kWhite;
-    const bool empty = picture.width() == 0 || picture.height() == 0;
-    const bool covered =
-        layout.place.width == layout.result.width && layout.place.height == layout.result.height;
-    Image result = covered && !empty
-                       ? Image(layout.result.width, layout.result.height, Image::Unset{})
-                       : Image(layout.result.width, layout.result.height, paper);
-    if (empty)
-        return result;
-
-    const std::optional<GreyPlane> sized = sizedContent(picture, options, layout);
-    const GreyRows content = sized ? GreyRows(*sized) : GreyRows(picture);
-    if (options.autoThreshold)
-        threshold = otsuThreshold(content);
-    tone(content, threshold, options.dither,
-         Ink{&result, layout.place.x, layout.place.y, options.invert ? kWhite : kBlack, paper});
+    const Placement placement =
+        placementFor(turned ? picture.height() : picture.width(),
+                     turned ? picture.width() : picture.height(), size, options);
+    // Turned or mirrored, the picture is worked on as a grey plane; upright,
+    // straight from its colours, a row at a time.
+    std::optional<GreyPlane> oriented;
+    if (!preparesInRows(options))
+        oriented =
+            orient(toGrey(picture), options.rotate, options.flipHorizontal, options.flipVertical);
+    const GreyOpener open = [&]() -> std::unique_ptr<GreySource> {
+        if (oriented)
+            return std::make_unique<PlaneRows>(*oriented);
+        return std::make_unique<ColorGreyRows>(std::make_unique<ImageRows>(picture));
+    };
+    const Enlarge enlarge =
+        placement.enlarges() && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth;
+    Bands bands(open, placement, options, enlarge, {~std::uint64_t{0}, false});
+    Image result(size.width, size.height, Image::Unset{});
+    for (std::int32_t y = 0; y < result.height(); ++y)
+        bands.next(result.row(y));
+    threshold = bands.threshold();
     return result;
+}
+
+namespace {
+
+// The rows as the opener gives them, the first time those already opened.
+class Reopener {
+public:
+    Reopener(RowsOpener open, std::unique_ptr<ColorRows> first)
+        : open_(std::move(open)), first_(std::move(first)) {}
+    std::unique_ptr<ColorRows> operator()() { return first_ ? std::move(first_) : open_(); }
+
+private:
+    RowsOpener open_;
+    std::unique_ptr<ColorRows> first_;
+};
+
+bool blackAndWhite(ColorRows& rows) {
+    if (rows.oneBitFile())
+        return true;
+    for (std::int32_t y = 0; y < rows.height(); ++y)
+        if (hasGrey(rows.next(), rows.width()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+PreparedRows::PreparedRows(RowsOpener open, const Options& options, std::uint64_t keepSized) {
+    std::unique_ptr<ColorRows> first = open();
+    const std::int32_t w = first->width(), h = first->height();
+    size_ = resultSize(w, h, options); // checks options
+    threshold_ = options.threshold;
+    row_.assign(static_cast<std::size_t>(size_.width), options.invert ? kBlack : kWhite);
+    if (w == 0 || h == 0)
+        return;
+    const Placement placement = placementFor(w, h, size_, options);
+    Enlarge enlarge = Enlarge::Smooth;
+    if (placement.enlarges()) {
+        if (blackAndWhite(*first))
+            enlarge = Enlarge::Nearest;
+        first.reset();
+    }
+    auto rows = std::make_shared<Reopener>(std::move(open), std::move(first));
+    const GreyOpener grey = [rows, w, h]() -> std::unique_ptr<GreySource> {
+        std::unique_ptr<ColorRows> opened = (*rows)();
+        // A file that changed between two readings of it.
+        if (!opened || opened->width() != w || opened->height() != h)
+            throw Error(kStreamReadError);
+        return std::make_unique<ColorGreyRows>(std::move(opened));
+    };
+    bands_ =
+        std::make_unique<Bands>(grey, placement, options, enlarge, BandMemory{keepSized, true});
+    threshold_ = bands_->threshold();
+}
+
+PreparedRows::~PreparedRows() = default;
+
+const Color* PreparedRows::next() {
+    if (bands_)
+        bands_->next(row_.data());
+    return row_.data();
 }
 
 Fit fitFromText(std::string_view text) {

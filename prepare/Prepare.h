@@ -1,9 +1,13 @@
 #pragma once
 
+#include "picture/ColorRows.h"
 #include "picture/Image.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace dm {
 // The largest side a picture is prepared to, in the window and on the command line.
@@ -42,14 +46,51 @@ dm::Image prepare(const dm::Image& picture, const Options& options);
 // As above, and tells the threshold used: the automatic one when asked for.
 dm::Image prepare(const dm::Image& picture, const Options& options, int& threshold);
 
-// Throws dm::Error naming the first value of the options that is out of range.
-void checkOptions(const Options& options);
-
 // The size prepare() gives a picture of width x height pixels.
 struct Size {
     std::int32_t width = 0, height = 0;
 };
 Size resultSize(std::int32_t width, std::int32_t height, const Options& options);
+
+// Whether prepare() with these options can work a row at a time: rotating and
+// mirroring need the whole picture.
+bool preparesInRows(const Options& options);
+
+// Opens a picture's rows from the top, afresh at each call: Otsu's threshold
+// and the test whether a picture to be enlarged is black and white already
+// read the picture before its rows are prepared.
+using RowsOpener = std::function<std::unique_ptr<ColorRows>()>;
+
+class Bands;
+
+// The rows of prepare()'s result, to the pixel, worked out as they are asked
+// for from rows read as they are needed: memory for a few rows of the picture
+// and of the result, whatever the picture's size. For options that
+// preparesInRows(); options out of range throw dm::Error naming the value.
+// The picture is read to its end, once, or twice for Otsu's threshold when
+// the sized rows would take more than keepSized bytes.
+class PreparedRows : public ColorRows {
+public:
+    static constexpr std::uint64_t kKeepSized = std::uint64_t{4} << 20;
+
+    PreparedRows(RowsOpener open, const Options& options, std::uint64_t keepSized = kKeepSized);
+    ~PreparedRows() override;
+
+    std::int32_t width() const override { return size_.width; }
+    std::int32_t height() const override { return size_.height; }
+    const Color* next() override;
+    // The threshold used: the automatic one when asked for.
+    int threshold() const { return threshold_; }
+
+private:
+    Size size_;
+    int threshold_ = 128;
+    std::unique_ptr<Bands> bands_;
+    std::vector<Color> row_;
+};
+
+// Throws dm::Error naming the first value of the options that is out of range.
+void checkOptions(const Options& options);
 
 // Text forms shared by the command line and the settings file; each reader
 // takes any letter case and throws dm::Error naming the value.

@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <vector>
 
 namespace dm::prepare {
 
 namespace {
-
-// For each target index, the source indexes it reads and their weights,
-// which add up to one.
-struct Taps {
-    std::vector<std::int32_t> first; // first source index of each target index
-    std::vector<std::size_t> start;  // where its weights begin in `weights`; one extra at the end
-    std::vector<float> weights;
-
-    std::size_t count(std::size_t i) const { return start[i + 1] - start[i]; }
-};
 
 Taps tapsFor(std::int32_t size, std::int32_t to, Enlarge enlarge) {
     Taps taps;
@@ -58,25 +47,6 @@ Taps tapsFor(std::int32_t size, std::int32_t to, Enlarge enlarge) {
     return taps;
 }
 
-// A plane of any sample type, read and written through the same two passes.
-template <class T> struct Plane {
-    std::int32_t width, height;
-    T* data;
-    T* row(std::int32_t y) const {
-        return data + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    }
-};
-
-float valueOf(float v) {
-    return v;
-}
-float valueOf(std::uint16_t v) {
-    return v;
-}
-float valueOf(Color c) {
-    return greyOf(c);
-}
-
 template <class T> T sample(float v) {
     if constexpr (std::is_same_v<T, float>)
         return v;
@@ -84,89 +54,75 @@ template <class T> T sample(float v) {
         return static_cast<T>(std::clamp(v + 0.5f, 0.0f, static_cast<float>(kGreyWhite)));
 }
 
-// Both passes read the source from column x0 and row y0 on.
-
-// Target row y is the weighted sum of whole source rows: every column at once,
-// which the compiler vectorises.
+// Target pixel x is the weighted sum of the source pixels its taps name.
 template <class In, class Out>
-void verticalPass(Plane<const In> in, std::int32_t x0, std::int32_t y0, const Taps& taps,
-                  Plane<Out> out) {
-    std::vector<float> sum(static_cast<std::size_t>(out.width));
-    for (std::int32_t y = 0; y < out.height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const std::size_t n = taps.count(static_cast<std::size_t>(y));
-        const float* w = taps.weights.data() + taps.start[static_cast<std::size_t>(y)];
-        for (std::size_t k = 0; k < n; ++k) {
-            const In* src = in.row(y0 + taps.first[static_cast<std::size_t>(y)] +
-                                   static_cast<std::int32_t>(k)) +
-                            x0;
-            const float weight = w[k];
-            for (std::int32_t x = 0; x < out.width; ++x)
-                sum[static_cast<std::size_t>(x)] += weight * valueOf(src[x]);
-        }
-        Out* dst = out.row(y);
-        for (std::int32_t x = 0; x < out.width; ++x)
-            dst[x] = sample<Out>(sum[static_cast<std::size_t>(x)]);
-    }
-}
-
-template <class In, class Out>
-void horizontalPass(Plane<const In> in, std::int32_t x0, std::int32_t y0, const Taps& taps,
-                    Plane<Out> out) {
-    for (std::int32_t y = 0; y < out.height; ++y) {
-        const In* src = in.row(y0 + y) + x0;
-        Out* dst = out.row(y);
-        for (std::int32_t x = 0; x < out.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x);
-            const In* s = src + taps.first[i];
-            const float* w = taps.weights.data() + taps.start[i];
-            float sum = 0.0f;
-            for (std::size_t k = 0, n = taps.count(i); k < n; ++k)
-                sum += w[k] * valueOf(s[k]);
-            dst[x] = sample<Out>(sum);
-        }
+void horizontalRow(const In* src, const Taps& taps, Out* dst, std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x);
+        const In* s = src + taps.first[i];
+        const float* w = taps.weights.data() + taps.start[i];
+        float sum = 0.0f;
+        for (std::size_t k = 0, n = taps.count(i); k < n; ++k)
+            sum += w[k] * static_cast<float>(s[k]);
+        dst[x] = sample<Out>(sum);
     }
 }
 
 } // namespace
 
-namespace {
+SizedRows::SizedRows(GreySource& source, Area area, std::int32_t width, std::int32_t height,
+                     Enlarge enlarge)
+    : source_(source), area_(area), width_(width), height_(height),
+      across_(tapsFor(area.width, width, enlarge)), down_(tapsFor(area.height, height, enlarge)),
+      // The pass that shrinks goes first, so the second one reads fewer samples.
+      verticalFirst_(std::int64_t{area.width} * height <= std::int64_t{width} * area.height),
+      passWidth_(verticalFirst_ ? area.width : width), in_(static_cast<std::size_t>(passWidth_)),
+      row_(static_cast<std::size_t>(width)) {}
 
-template <class In>
-GreyPlane resizeFrom(Plane<const In> in, Area area, std::int32_t width, std::int32_t height,
-                     Enlarge enlarge) {
-    const Taps across = tapsFor(area.width, width, enlarge);
-    const Taps down = tapsFor(area.height, height, enlarge);
-    GreyPlane out(width, height);
-    const Plane<std::uint16_t> target{width, height, out.values.data()};
-    // The pass that shrinks goes first, so the second one reads fewer samples.
-    std::vector<float> between;
-    if (std::int64_t{area.width} * height <= std::int64_t{width} * area.height) {
-        between.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(height));
-        const Plane<float> mid{area.width, height, between.data()};
-        verticalPass(in, area.x, area.y, down, mid);
-        horizontalPass(Plane<const float>{mid.width, mid.height, mid.data}, 0, 0, across, target);
-    } else {
-        between.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(area.height));
-        const Plane<float> mid{width, area.height, between.data()};
-        horizontalPass(in, area.x, area.y, across, mid);
-        verticalPass(Plane<const float>{mid.width, mid.height, mid.data}, 0, 0, down, target);
+const float* SizedRows::nextSourceRow() {
+    if (read_ == 0)
+        for (std::int32_t y = 0; y < area_.y; ++y)
+            source_.next();
+    const std::uint16_t* grey = source_.next() + area_.x;
+    ++read_;
+    if (verticalFirst_)
+        std::copy(grey, grey + area_.width, in_.begin());
+    else
+        horizontalRow(grey, across_, in_.data(), width_);
+    return in_.data();
+}
+
+const std::uint16_t* SizedRows::next() {
+    const auto y = static_cast<std::size_t>(out_);
+    const std::int32_t end = down_.first[y] + static_cast<std::int32_t>(down_.count(y));
+    while (read_ < end) {
+        const std::int32_t r = read_;
+        const float* in = nextSourceRow();
+        // Every target row from this one on whose taps take source row r adds
+        // it, in the order of its taps: the sums come out as if each target
+        // row had read its rows at once.
+        for (std::size_t j = y; j < static_cast<std::size_t>(height_) && down_.first[j] <= r; ++j) {
+            const auto k = static_cast<std::size_t>(r - down_.first[j]);
+            if (k >= down_.count(j))
+                continue;
+            while (open_.size() <= j - y)
+                open_.emplace_back(static_cast<std::size_t>(passWidth_), 0.0f);
+            const float weight = down_.weights[down_.start[j] + k];
+            float* sum = open_[j - y].data();
+            for (std::int32_t x = 0; x < passWidth_; ++x)
+                sum[x] += weight * in[x];
+        }
     }
-    return out;
-}
-
-} // namespace
-
-GreyPlane resize(const GreyPlane& plane, Area area, std::int32_t width, std::int32_t height,
-                 Enlarge enlarge) {
-    return resizeFrom(Plane<const std::uint16_t>{plane.width, plane.height, plane.values.data()},
-                      area, width, height, enlarge);
-}
-
-GreyPlane resize(const Image& picture, Area area, std::int32_t width, std::int32_t height,
-                 Enlarge enlarge) {
-    return resizeFrom(Plane<const Color>{picture.width(), picture.height(), picture.row(0)}, area,
-                      width, height, enlarge);
+    const std::vector<float>& sum = open_.front();
+    if (verticalFirst_)
+        horizontalRow(sum.data(), across_, row_.data(), width_);
+    else
+        for (std::int32_t x = 0; x < width_; ++x)
+            row_[static_cast<std::size_t>(x)] =
+                sample<std::uint16_t>(sum[static_cast<std::size_t>(x)]);
+    open_.pop_front();
+    ++out_;
+    return row_.data();
 }
 
 } // namespace dm::prepare

@@ -5,6 +5,7 @@
 #include "convert/ConversionState.h"
 #include "convert/StreamConvert.h"
 #include "picture/PictureDecoder.h"
+#include "picture/PictureRows.h"
 #include "tools/convert/SourceOutputs.h"
 
 #include <exception>
@@ -12,6 +13,24 @@
 #include <optional>
 
 namespace dm::tool {
+namespace {
+
+// The picture prepared a row at a time from the file's rows; nothing when its
+// rows cannot be read that way.
+std::optional<ConversionOutcome> convertPreparedFile(const std::string& path,
+                                                     const ConvertOptions& options,
+                                                     ConversionInput& input,
+                                                     ConversionState& state) {
+    std::unique_ptr<ColorRows> first = openPictureRows(path);
+    if (!first)
+        return std::nullopt;
+    prepare::PreparedRows prepared(
+        [&path, &first] { return first ? std::move(first) : openPictureRows(path); },
+        *options.prepare);
+    return convertPictureRows(options.layout, prepared, path, input, state);
+}
+
+} // namespace
 
 PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& options,
                                  PictureDecoder& decoder) {
@@ -20,10 +39,15 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         FixedConversionInput input = options.input;
         input.folder = options.source.outDir.value_or("");
         ConversionState state;
-        // An uncompressed BMP converts straight from its rows unless it is to be prepared.
+        // BMP and PNG convert straight from their rows, prepared on the way
+        // when that needs no whole picture.
         std::optional<ConversionOutcome> converted;
-        if (!options.prepare && !options.source.needPicture())
-            converted = convertFileRows(options.layout, path, input, state);
+        if (!options.source.needPicture()) {
+            if (!options.prepare)
+                converted = convertFileRows(options.layout, path, input, state);
+            else if (prepare::preparesInRows(*options.prepare))
+                converted = convertPreparedFile(path, options, input, state);
+        }
         if (!converted) {
             std::vector<std::string> warnings;
             Image picture = readPictureFile(path, decoder, &warnings);
