@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,40 @@ TEST(Target, HeadersTellTheirRuleBack) {
         EXPECT_EQ(hints.ones, ones);
         EXPECT_EQ(hints.format, ByteFormat::HorizontalLsb);
     }
+}
+
+// The README's table "your library call -> target" says what the program does.
+TEST(Target, TheReadmeTableMatchesTheTargets) {
+    std::ifstream readme(DOTMASON_README);
+    ASSERT_TRUE(readme) << DOTMASON_README;
+    std::string line;
+    while (std::getline(readme, line) && line.rfind("| your library call |", 0) != 0) {
+    }
+    ASSERT_TRUE(readme) << "no table \"your library call\" in the README";
+    std::getline(readme, line); // |---|
+    std::vector<std::string> listed;
+    while (std::getline(readme, line) && line.rfind("| ", 0) == 0) {
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell.substr(1, cell.size() - 2));
+        ASSERT_EQ(cells.size(), 4u) << line;
+        const std::string word = cells[1].substr(1, cells[1].size() - 2); // `word`
+        const std::optional<Target> target = choiceByWord(kTargets, word);
+        ASSERT_TRUE(target) << line;
+        const TargetName& name = targetName(*target);
+        EXPECT_EQ(cells[2], "`" + std::string(formatKey(name.format)) + "`") << line;
+        const std::string writes = name.file == FileKind::PythonModule        ? "Python module"
+                                   : name.file == FileKind::RawBytes          ? "raw bytes"
+                                   : name.declaration == Declaration::Progmem ? "C header, PROGMEM"
+                                                                              : "C header";
+        EXPECT_EQ(cells[3], writes) << line;
+        listed.push_back(word);
+    }
+    std::vector<std::string> all;
+    for (const TargetName& name : kTargets)
+        all.emplace_back(name.word);
+    EXPECT_EQ(listed, all);
 }
 
 } // namespace

@@ -194,9 +194,10 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("usage: dotmason-convert [--layout vertical|horizontal]"),
-                  std::string::npos)
-            << r.err;
+        // The problem on one line, then where help is: no synopsis to scroll past.
+        EXPECT_EQ(r.err.rfind("dotmason-convert: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\nTry 'dotmason-convert --help'.\n")) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "logo.bas"));
     EXPECT_FALSE(fs::exists(dir / "logo.eep"));
@@ -208,8 +209,12 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: dotmason-convert", 0), 0u);
-    EXPECT_NE(help.out.find("[--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE..."),
+    // Each option in a line of its own, the targets as the program knows them.
+    EXPECT_NE(help.out.find("\n  --no-listing         leave out the listing and the hex stream\n"),
               std::string::npos);
+    EXPECT_NE(help.out.find("\n  micropython   MicroPython framebuf.FrameBuffer (vpages)\n"),
+              std::string::npos)
+        << help.out;
 }
 
 TEST_F(ConvertToolTest, PreparingOptionsChangeThePictureBeforeItIsConverted) {
@@ -325,7 +330,7 @@ TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWri
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: dotmason-convert"), std::string::npos);
+        EXPECT_TRUE(r.err.ends_with("\nTry 'dotmason-convert --help'.\n")) << r.err;
         for (const char* output : {"logo.bas", "logo.eep", "wide.bas", "wide.eep", "pics/wide.bas"})
             EXPECT_FALSE(fs::exists(dir / output)) << output;
     }

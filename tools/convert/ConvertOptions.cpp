@@ -12,21 +12,6 @@
 
 namespace dm::tool {
 
-const char* const kConvertUsage =
-    "usage: dotmason-convert [--layout vertical|horizontal] [--header TEXT] [--trailer TEXT]\n"
-    "                        [--prefix TEXT] [--separator TEXT] [--ext TEXT] [--no-lf]\n"
-    "                        [--buffer TEXT] [--delimiter TEXT]\n"
-    "                        [--target NAME] [--ones dark|light] [--c-array NAME|auto]\n"
-    "                        [--c-format hmsb|hlsb|vpages|vpages-msb] [--xbm] [--bin]\n"
-    "                        [--preview FILE.png] [--no-listing] [--out-dir DIR]\n"
-    "                        [--size WxH] [--fit inside|fill|stretch] [--rotate 0|90|180|270]\n"
-    "                        [--flip h|v|hv] [--threshold N|auto] [--invert]\n"
-    "                        [--dither none|floyd-steinberg|atkinson|bayer4|bayer8] PICTURE...\n"
-    "       dotmason-convert --decode [--bytes-size WxH] [--c-format F] [--ones dark|light]\n"
-    "                        INPUT --out PICTURE.png|.bmp\n"
-    "       dotmason-convert --help | --version\n"
-    "A PICTURE may be a folder: its pictures are converted.\n";
-
 namespace {
 
 // The text options and the texts they set (given as UTF-8, kept as Latin-1).

@@ -10,8 +10,6 @@
 
 namespace dm::tool {
 
-extern const char* const kConvertUsage;
-
 // What the command line asks for.
 struct ConvertOptions {
     Layout layout = Layout::Vertical;
@@ -21,7 +19,7 @@ struct ConvertOptions {
     SourceOptions source;                    // C header, X bitmap, preview, --decode
 };
 
-// A command line that makes no sense; the tool prints the problem and the usage.
+// A command line that makes no sense; the tool prints the problem and where help is.
 struct UsageError {
     std::string problem;
 };

@@ -5,6 +5,7 @@
 #include "base/InputFile.h"
 #include "picture/PictureDecoder.h"
 #include "tools/convert/ConvertBatch.h"
+#include "tools/convert/ConvertHelp.h"
 #include "tools/convert/ConvertOptions.h"
 #include "tools/convert/ConvertPicture.h"
 #include "tools/convert/LazyDecoder.h"
@@ -75,12 +76,11 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const dm::tool::UsageError& e) {
-        std::fprintf(stderr, "dotmason-convert: %s\n%s", e.problem.c_str(),
-                     dm::tool::kConvertUsage);
+        std::fputs(dm::tool::usageErrorText(e.problem).c_str(), stderr);
         return 2;
     }
     if (!options) {
-        std::fputs(dm::tool::kConvertUsage, stdout);
+        std::fputs(dm::tool::convertHelp().c_str(), stdout);
         return 0;
     }
     FILE* const errors = silenceLibraries();

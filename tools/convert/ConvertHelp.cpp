@@ -1,0 +1,91 @@
+#include "tools/convert/ConvertHelp.h"
+
+#include "convert/Target.h"
+
+#include <string_view>
+
+namespace dm::tool {
+
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "usage: dotmason-convert [OPTION...] PICTURE...\n"
+    "       dotmason-convert --decode [--bytes-size WxH] [--c-format F]\n"
+    "                        [--ones dark|light] INPUT --out PICTURE.png|.bmp\n"
+    "       dotmason-convert --help | --version\n"
+    "\n"
+    "Converts pictures as the window's conversion buttons do: it writes the listing\n"
+    "(BASE.bas) and the hex stream (BASE.eep) beside each PICTURE, and the files the\n"
+    "options below ask for. A PICTURE may be a folder: its pictures are converted.\n"
+    "The common case, a header for the code that draws the picture:\n"
+    "  dotmason-convert --size 128x64 --dither atkinson --target ssd1306 \\\n"
+    "                   --no-listing logo.png\n"
+    "\n"
+    "Output:\n"
+    "  --target NAME        write what NAME draws from (see Targets below): its byte\n"
+    "                       format, declaration and file, named after the picture\n"
+    "  --ones dark|light    which pixels are 1 bits in the header, X bitmap, raw and\n"
+    "                       MicroPython outputs (default dark; light: as on an OLED)\n"
+    "  --c-array NAME|auto  also write the C header BASE.h with the array NAME (auto:\n"
+    "                       named after each picture)\n"
+    "  --c-format hmsb|hlsb|vpages|vpages-msb\n"
+    "                       byte format of the header, raw and MicroPython outputs\n"
+    "                       (default: the target's, else that of --layout)\n"
+    "  --xbm                also write the X bitmap BASE.xbm\n"
+    "  --bin                also write BASE.bin, the bytes alone\n"
+    "  --preview FILE.png   write what the LCD will show (one PICTURE only)\n"
+    "  --no-listing         leave out the listing and the hex stream\n"
+    "  --out-dir DIR        write every output in DIR, made when missing\n"
+    "  --layout vertical|horizontal\n"
+    "                       byte layout of listing and hex stream (default vertical)\n"
+    "  --header TEXT        first text of each listing line (default \"Data: \")\n"
+    "  --prefix TEXT        text before each value (default \"$\")\n"
+    "  --separator TEXT     text between values (default \",\")\n"
+    "  --trailer TEXT       text after each listing line (default \";\")\n"
+    "  --ext TEXT           extension of the listing (default bas)\n"
+    "  --no-lf              listing lines without line ends\n"
+    "  --buffer TEXT        controller buffer size of the horizontal hex stream\n"
+    "  --delimiter TEXT     chunk delimiter of the horizontal stream (default \"]\")\n"
+    "\n"
+    "Preparing (in the order rotate, flip, size, tone or dither, invert):\n"
+    "  --size WxH           fit to W x H pixels, sides 1 to 4096\n"
+    "  --fit inside|fill|stretch\n"
+    "                       how the picture meets the size (default inside)\n"
+    "  --rotate 0|90|180|270  turn clockwise by so many degrees\n"
+    "  --flip h|v|hv        mirror horizontally, vertically or both\n"
+    "  --threshold N|auto   dark below brightness N (default 128; auto: Otsu's)\n"
+    "  --dither none|floyd-steinberg|atkinson|bayer4|bayer8\n"
+    "                       dither instead of cutting at the threshold\n"
+    "  --invert             swap dark and light\n"
+    "\n"
+    "Decoding:\n"
+    "  --decode             turn the bytes of INPUT (.eep, .bin, C source) into a\n"
+    "                       picture; a header of ours tells its size, format and rule\n"
+    "  --bytes-size WxH     the picture's size in pixels\n"
+    "  --out PICTURE        the picture to write, .png or .bmp\n"
+    "\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Targets (your library call -> --target):\n";
+
+} // namespace
+
+std::string convertHelp() {
+    std::string text(kSynopsis);
+    for (const TargetName& target : kTargets) {
+        std::string line = "  " + std::string(target.word);
+        line.resize(16, ' ');
+        text += line + std::string(target.caption) + " (" + std::string(formatKey(target.format)) +
+                ")\n";
+    }
+    text += "\nExit status: 0 when every picture was converted, 1 when one failed, 2 for a\n"
+            "command line it cannot use (then nothing is written).\n";
+    return text;
+}
+
+std::string usageErrorText(const std::string& problem) {
+    return "dotmason-convert: " + problem + "\nTry 'dotmason-convert --help'.\n";
+}
+
+} // namespace dm::tool
