@@ -180,6 +180,9 @@ TEST_F(WindowTest, MenuHasItsItemsShortcutsAndStartStates) {
     EXPECT_EQ(file, QStringList({"&New", "&Open...", "&Save", "Export &C Source...",
                                  "Export X&BM...", "&Import Bytes...", "E&xit", "&About"}));
     EXPECT_EQ(form->mmiExportC->shortcut(), QKeySequence("Ctrl+Shift+E"));
+    EXPECT_EQ(form->New1->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(form->Open1->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(form->mmiSaveFile->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(form->mmiImage->title(), "&Image");
     EXPECT_EQ(form->mmiLcdPreview->text(), "LCD Pre&view");
     EXPECT_EQ(form->mmiEdit->title(), "&Edit");

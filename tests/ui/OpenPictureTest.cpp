@@ -71,8 +71,8 @@ TEST_F(OpenPictureTest, OpenOffersEveryPictureAndStartsInTheDocumentsFolder) {
     dialogs.openNames.push_back(std::nullopt);
     form->btnOpen->click();
     EXPECT_EQ(dialogs.fileFilters.back(),
-              "Bitmaps (*.bmp);;All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm "
-              "*.xbm *.tif *.tiff *.webp *.svg)");
+              "All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm "
+              "*.xbm *.tif *.tiff *.webp *.svg);;Bitmaps (*.bmp)");
     EXPECT_EQ(dialogs.fileInitials.back(), dir.filePath(""));
 
     std::filesystem::create_directory(path("art"));

@@ -187,4 +187,25 @@ TEST_F(PrepareWindowTest, TheCaptionFollowsTheSizeThroughUndoAndRedo) {
     closeDiscarding();
 }
 
+TEST_F(PrepareWindowTest, AutoShowsTheThresholdItFoundAndKeepsTheOneTyped) {
+    form->Image1->setImage(photo());
+    runDialog([](PrepareDialog& dialog) {
+        dialog.cbAuto->setChecked(false);
+        dialog.edThreshold->setValue(90);
+        dialog.cbAuto->setChecked(true);
+        dialog.refreshPreview();
+        int found = 0;
+        dm::prepare::prepare(photo(), dialog.setup().options, found);
+        EXPECT_NE(found, 90);
+        EXPECT_EQ(dialog.edThreshold->value(), found);
+        EXPECT_EQ(dialog.tbThreshold->value(), found);
+        EXPECT_FALSE(dialog.edThreshold->isEnabled());
+        EXPECT_EQ(dialog.setup().options.threshold, 90);
+        dialog.cbAuto->setChecked(false);
+        EXPECT_EQ(dialog.edThreshold->value(), 90);
+        EXPECT_TRUE(dialog.edThreshold->isEnabled());
+        return false;
+    });
+}
+
 } // namespace

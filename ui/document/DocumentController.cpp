@@ -26,9 +26,11 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Bitmaps (*.bmp)");
+// Every format first, so a picture of any kind shows in the list at once.
 const QString kOpenFilter =
-    kFilter + QStringLiteral(";;All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm "
-                             "*.xbm *.tif *.tiff *.webp *.svg)");
+    QStringLiteral("All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm "
+                   "*.xbm *.tif *.tiff *.webp *.svg);;") +
+    kFilter;
 const QString kZoomView = QStringLiteral("&ZoomView");
 constexpr int kZoomWidth = 420;
 constexpr int kZoomHeight = 240;

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -172,6 +173,14 @@ void PrepareDialog::createControls() {
         connect(box, &QComboBox::currentIndexChanged, this, later);
     for (QSpinBox* box : {edWidth, edHeight, edThreshold})
         connect(box, &QSpinBox::valueChanged, this, later);
+    // While Auto is on the number shows the threshold found; the one typed
+    // comes back when it goes off.
+    connect(cbAuto, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            manualThreshold_ = edThreshold->value();
+        else
+            edThreshold->setValue(manualThreshold_);
+    });
     for (QCheckBox* box : {cbFlipH, cbFlipV, cbAuto, cbInvert})
         connect(box, &QCheckBox::toggled, this, later);
 }
@@ -214,7 +223,7 @@ dm::PrepareSetup PrepareDialog::setup() const {
     o.rotate = choicebox::chosen(cbRotate, dm::prepare::kRotations);
     o.flipHorizontal = cbFlipH->isChecked();
     o.flipVertical = cbFlipV->isChecked();
-    o.threshold = edThreshold->value();
+    o.threshold = cbAuto->isChecked() ? manualThreshold_ : edThreshold->value();
     o.autoThreshold = cbAuto->isChecked();
     o.dither = choicebox::chosen(cbDither, dm::prepare::kDithers);
     o.invert = cbInvert->isChecked();
@@ -242,6 +251,12 @@ void PrepareDialog::refreshPreview() {
     lblResult->setText(
         QStringLiteral("%1 x %2").arg(prepared.width()).arg(prepared.height()) +
         (cbAuto->isChecked() ? QStringLiteral(", threshold %1").arg(threshold) : QString()));
+    if (cbAuto->isChecked()) {
+        const QSignalBlocker quietNumber(edThreshold);
+        const QSignalBlocker quietSlider(tbThreshold);
+        edThreshold->setValue(threshold);
+        tbThreshold->setValue(threshold);
+    }
     QImage shown = qtimage::toQImage(prepared);
     pvActual->setImage(shown);
     pvDouble->setImage(std::move(shown));

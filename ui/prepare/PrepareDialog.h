@@ -50,5 +50,6 @@ private:
     void changed();
 
     const dm::Image& picture_;
+    int manualThreshold_ = 128; // the threshold typed, kept while Auto shows its own
     QTimer refresh_;
 };

@@ -186,6 +186,9 @@ void TImageForm::createMenu() {
     New1 = item(mmiFile, "New1", QStringLiteral("&New"));
     Open1 = item(mmiFile, "Open1", QStringLiteral("&Open..."));
     mmiSaveFile = item(mmiFile, "mmiSaveFile", QStringLiteral("&Save"));
+    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mmiSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mmiFile->addSeparator();
     mmiExportC = item(mmiFile, "mmiExportC", QStringLiteral("Export &C Source..."));
     mmiExportC->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
