@@ -26,7 +26,7 @@ int previewZoomThatFits(std::int32_t width, std::int32_t height, int zoom) {
 
 Image lcdPreview(const Image& pixels, const LcdLook& look, int zoom, bool grid) {
     zoom = std::clamp(zoom, kMinPreviewZoom, kMaxPreviewZoom);
-    grid = grid && zoom >= 3;
+    grid = grid && zoom >= kMinGridZoom;
     const Color line = between(look.background, look.pixel);
     Image shown(pixels.width() * zoom, pixels.height() * zoom, Image::Unset{});
     for (std::int32_t y = 0; y < shown.height(); ++y) {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -298,6 +299,54 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
     EXPECT_EQ(dialogs.errors.front().toStdString(),
               "Cannot create file \"" + path("pipe.png") + "\". It is not a file.");
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.png")));
+}
+
+TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
+    ASSERT_TRUE(form->close());
+    const std::string untouched = ini();
+    start();
+    form->document().setPath(path("logo.bmp"));
+    form->Image1->setImage(panelPicture());
+    form->ConvertBtn->click();
+    form->mmiLcdPreview->trigger();
+    LcdPreviewWindow& preview = *form->LcdPreview;
+    ASSERT_TRUE(preview.isVisible());
+    form->ImageModified = false;
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(ini(), untouched); // looked at, nothing chosen: no section
+
+    start();
+    form->document().setPath(path("logo.bmp"));
+    form->Image1->setImage(panelPicture());
+    form->ConvertBtn->click();
+    form->mmiLcdPreview->trigger();
+    LcdPreviewWindow& shown = *form->LcdPreview;
+    shown.edZoom->setValue(1);
+    EXPECT_FALSE(shown.cbGrid->isEnabled());
+    const QSize small = shown.size();
+    shown.edZoom->setValue(4);
+    EXPECT_TRUE(shown.cbGrid->isEnabled());
+    const QSize large = shown.size();
+    EXPECT_GT(large.width(), small.width());
+    EXPECT_GT(large.height(), small.height());
+    // The whole display shows, in its bezel, without scrolling.
+    QApplication::processEvents(); // the layout follows the new size
+    const QSize glass = shown.imgPreview->size();
+    EXPECT_GE(glass.width(), 512);
+    EXPECT_GE(glass.height(), 256);
+    const QSize room =
+        shown.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"))->viewport()->size();
+    EXPECT_GE(room.width(), glass.width());
+    EXPECT_GE(room.height(), glass.height());
+    shown.cbLook->setCurrentIndex(1);
+    form->ImageModified = false;
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(ini().substr(0, untouched.size()), untouched);
+    EXPECT_EQ(ini().substr(untouched.size()), "[Preview]\r\nZoom=4\r\nLook=Blue backlight\r\n");
+
+    start();
+    EXPECT_EQ(form->LcdPreview->edZoom->value(), 4);
+    EXPECT_EQ(form->LcdPreview->cbLook->currentIndex(), 1);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
 //       [picture=FILE] [prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]
+//       [import=FILE] [import-chooser]
 // picture= puts a picture read by Qt into the window; prepare shows the
 // Prepare for Display dialog on it (128x64 and no dithering unless given);
 // prepared applies that dialog's result to the window; preview shows the LCD
-// preview of the picture's vertical bytes (LOOK 0 to 2, ZOOM 1 to 8).
+// preview of the picture's vertical bytes (LOOK 0 to 2, ZOOM 1 to 8); import=
+// shows Import Bytes asking about FILE, import-chooser its file chooser (WxH "keep" prepares at the
+// picture's size).
 
 #include "convert/ByteFormat.h"
 #include "prepare/Prepare.h"
@@ -23,22 +26,52 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// The real questions, but a dialog of the program's own is saved as the
+// picture instead of waiting for an answer, and Import Bytes reads the file
+// named on the command line.
+class ShotDialogs : public QtDialogs {
+public:
+    QString shotName;
+    QString importName;
+    bool shot = false;
+
+    std::optional<QString> openDataFileName(QWidget*, const QString&, const QString&,
+                                            const QString&) override {
+        return importName;
+    }
+    bool runDialog(QDialog& dialog) override {
+        dialog.show();
+        QApplication::processEvents();
+        shot = dialog.grab().save(shotName);
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
-                             "[prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]\n");
+                             "[prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]] "
+                             "[import=FILE] [import-chooser]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QtDialogs dialogs;
+    ShotDialogs dialogs;
+    dialogs.shotName = QString::fromLocal8Bit(argv[1]);
     std::unique_ptr<TImageForm> form = createWindows(dialogs);
     form->show();
     QWidget* shot = form.get();
@@ -74,6 +107,22 @@ int main(int argc, char* argv[]) {
             form->LcdPreview->cbGrid->setChecked(given.value(2) == QLatin1String("grid"));
             form->LcdPreview->showInFront();
             shot = form->LcdPreview;
+        } else if (step == QLatin1String("import-chooser")) {
+            // The file chooser of Import Bytes, saved once it shows, then closed.
+            QTimer::singleShot(500, [&dialogs] {
+                if (QWidget* chooser = QApplication::activeModalWidget()) {
+                    dialogs.shot = chooser->grab().save(dialogs.shotName);
+                    chooser->close();
+                }
+            });
+            dialogs.QtDialogs::openDataFileName(form.get(), QStringLiteral("Import Bytes"),
+                                                QStringLiteral("Byte arrays (*.h *.eep *.bin)"),
+                                                QDir::currentPath());
+            return dialogs.shot ? 0 : 1;
+        } else if (step.startsWith(QLatin1String("import="))) {
+            dialogs.importName = step.mid(7);
+            form->mmiImportBytes->trigger();
+            return dialogs.shot ? 0 : 1;
         } else if (step.startsWith(QLatin1String("prepare"))) {
             dm::PrepareSetup setup;
             const QStringList given = step.mid(8).split(QLatin1Char(','));

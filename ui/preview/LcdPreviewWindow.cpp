@@ -2,6 +2,8 @@
 
 #include "convert/LcdPreview.h"
 #include "picture/PngWriter.h"
+#include "settings/PreviewSetup.h"
+#include "settings/Profile.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
 #include "ui/common/NamedComboBox.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -67,21 +70,32 @@ LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard,
                                this);
     lblConversion->setObjectName(QStringLiteral("lblConversion"));
     column->addWidget(lblConversion);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("PreviewScroll"));
-    scroll->setBackgroundRole(QPalette::Dark);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("PreviewScroll"));
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignCenter);
     imgPreview = new QLabel;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    imgPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setWidget(imgPreview);
-    scroll->setWidgetResizable(true);
-    column->addWidget(scroll, 1);
+    imgPreview->setAlignment(Qt::AlignCenter);
+    // The glass sits in a dark bezel, as on a display module.
+    imgPreview->setStyleSheet(QStringLiteral("QLabel#imgPreview { background: #202020; border: "
+                                             "2px solid #454545; border-radius: 6px; "
+                                             "padding: %1px; }")
+                                  .arg(kBezel));
+    scroll_->setWidget(imgPreview);
+    column->addWidget(scroll_, 1);
     btnSaveImage->setEnabled(false);
     resize(600, 420);
 
-    guard.connect(edZoom, &QSpinBox::valueChanged, [this] { render(); });
+    guard.connect(edZoom, &QSpinBox::valueChanged, [this] {
+        used_ = true;
+        render();
+    });
     guard.connect(cbGrid, &QCheckBox::toggled, [this] { render(); });
-    guard.connect(cbLook, &QComboBox::currentIndexChanged, [this] { render(); });
+    guard.connect(cbLook, &QComboBox::currentIndexChanged, [this] {
+        used_ = true;
+        render();
+    });
     guard.connect(btnSaveImage, &QPushButton::clicked, [this] { btnSaveImageClick(); });
 }
 
@@ -128,6 +142,10 @@ void LcdPreviewWindow::render() {
     const int zoom = dm::previewZoomThatFits(width_, height_, edZoom->value());
     shown_ = qtimage::toQImage(dm::lcdPreview(pixels_, look, zoom, cbGrid->isChecked()));
     imgPreview->setPixmap(QPixmap::fromImage(shown_));
+    imgPreview->adjustSize();
+    // Below the grid's least zoom there is no room for its lines.
+    cbGrid->setEnabled(zoom >= dm::kMinGridZoom);
+    fitToPreview();
     if (decoded_ && !conversion_.isEmpty())
         lblConversion->setText(zoom == edZoom->value()
                                    ? conversion_
@@ -142,4 +160,37 @@ void LcdPreviewWindow::btnSaveImageClick() {
                         QStringLiteral("PNG images (*.png)"), QStringLiteral(".png"), saveName_))
         return;
     dm::writePngFile(qtimage::fromQImage(shown_), toPath(saveName_));
+}
+
+void LcdPreviewWindow::fitToPreview() {
+    // The window grows with the display up to the screen's room; past that
+    // the display scrolls.
+    const int frame = 2 * scroll_->frameWidth();
+    const QSize around = size() - scroll_->size() + QSize(frame, frame);
+    // Never narrower than the bar of controls above the display.
+    QSize wanted = (imgPreview->size() + around).expandedTo(QSize(layout()->sizeHint().width(), 0));
+    if (const QScreen* shownOn = screen()) {
+        const QRect room = shownOn->availableGeometry();
+        const QSize title = frameGeometry().size() - size();
+        wanted = wanted.boundedTo(room.size() - title);
+    }
+    resize(wanted.expandedTo(QSize(kLeastWidth, kLeastHeight)));
+}
+
+void LcdPreviewWindow::load(const dm::ProfileFile& file) {
+    try {
+        if (const std::optional<dm::PreviewSetup> found = dm::readPreviewSetup(file.read())) {
+            edZoom->setValue(found->zoom);
+            cbLook->setCurrentIndex(static_cast<int>(found->look));
+            used_ = true;
+        }
+    } catch (const dm::Error&) {
+        // Shown once, by the output format's reading of the same file.
+    }
+}
+
+void LcdPreviewWindow::save(dm::ProfileFile& file) const {
+    if (used_)
+        dm::writePreviewSetup(file,
+                              {edZoom->value(), std::size_t(std::max(cbLook->currentIndex(), 0))});
 }

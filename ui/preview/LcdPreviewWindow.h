@@ -11,11 +11,15 @@
 #include <vector>
 
 class Dialogs;
+namespace dm {
+class ProfileFile;
+}
 class ErrorGuard;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 // "LCD Preview": the bytes of the last conversion read back into pixels and
@@ -48,12 +52,22 @@ public:
     // "Save Image...": the shown picture as PNG.
     void btnSaveImageClick();
 
+    // Takes the zoom and look of the file's "Preview" section, if it has one.
+    void load(const dm::ProfileFile& file);
+    // Writes them at the close, when the file had them or they were changed;
+    // otherwise the file stays without the section.
+    void save(dm::ProfileFile& file) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int kBezel = 14; // around the glass
+    static constexpr int kLeastWidth = 420, kLeastHeight = 240;
+
     void decode();
     void render();
+    void fitToPreview();
 
     Dialogs& dialogs_;
     std::function<QString(const QString&)> inPictureFolder_;
@@ -66,4 +80,6 @@ private:
     QImage shown_;
     QString conversion_; // what the last conversion made, for lblConversion
     QString saveName_;
+    QScrollArea* scroll_;
+    bool used_ = false; // the zoom or the look was chosen, here or in the file
 };

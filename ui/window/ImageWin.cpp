@@ -59,6 +59,7 @@ void TImageForm::FormCreate() {
     settings_.open(startDir_ + std::string(dm::kSetupFileName));
     guard_.run([this] { outputFormat_->load(); });
     prepare_->load(*settings_.file());
+    LcdPreview->load(*settings_.file());
 }
 
 void TImageForm::FormShow() {
@@ -70,7 +71,10 @@ void TImageForm::FormCloseQuery(bool& canClose) {
     canClose = false;
     if (!saveChangesPrompt())
         return;
-    canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) { prepare_->save(file); });
+    canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) {
+        prepare_->save(file);
+        LcdPreview->save(file);
+    });
 }
 
 void TImageForm::showEvent(QShowEvent* event) {
