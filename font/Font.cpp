@@ -175,24 +175,37 @@ Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
 Font::~Font() = default;
 
-std::vector<std::uint8_t> fontFileBytes(const std::string& path) {
+std::vector<std::uint8_t> unpackedFontBytes(std::vector<std::uint8_t> bytes,
+                                            const std::string& name) {
+    if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
+        return gunzip(bytes, name);
+    return bytes;
+}
+
+namespace {
+
+std::vector<std::uint8_t> readFontFile(const std::string& path) {
     InputFile file(path);
     auto bytes = readRest<std::vector<std::uint8_t>>(file, kMaxFontBytes);
     if (bytes.size() > kMaxFontBytes)
         throw fontError(path, "It is larger than 256 MB, which no font is");
-    if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
-        return gunzip(bytes, path);
     return bytes;
 }
 
+} // namespace
+
+std::vector<std::uint8_t> fontFileBytes(const std::string& path) {
+    return unpackedFontBytes(readFontFile(path), path);
+}
+
 Font Font::open(const std::string& path, int index) {
-    return fromBytes(fontFileBytes(path), path, index);
+    return fromBytes(readFontFile(path), path, index);
 }
 
 Font Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& name, int index) {
     auto s = std::make_unique<State>();
     s->name = name;
-    s->bytes = std::move(bytes);
+    s->bytes = unpackedFontBytes(std::move(bytes), name);
     if (s->bytes.empty())
         throw fontError(name, "The file is empty");
     if (FT_Init_FreeType(&s->library) != 0)

@@ -44,7 +44,8 @@ public:
     // Reads the file whole; errors name the file: it cannot be read, it is no
     // font FreeType knows, it is damaged, or it has no face `index`.
     static Font open(const std::string& path, int index = 0);
-    // The same for bytes already in memory; `name` stands for the file in messages.
+    // The same for bytes already in memory (gzip-packed or not); `name` stands
+    // for the file in messages.
     static Font fromBytes(std::vector<std::uint8_t> bytes, const std::string& name, int index = 0);
 
     Font(Font&&) noexcept;
@@ -80,8 +81,11 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// A file's bytes with a gzip layer taken off when it has one (a .pcf.gz),
-// at most `limit` bytes; errors name the file.
+// The bytes with a gzip layer taken off when they have one (a .pcf.gz), at
+// most 256 MB unpacked; errors name the font.
+std::vector<std::uint8_t> unpackedFontBytes(std::vector<std::uint8_t> bytes,
+                                            const std::string& name);
+// A file's bytes, unpacked as above; errors name the file.
 std::vector<std::uint8_t> fontFileBytes(const std::string& path);
 
 } // namespace dm::font

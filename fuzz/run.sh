@@ -31,6 +31,18 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     fuzz_receiver) set -- "$here/starters/receiver" ;;
     fuzz_bytes) set -- "$here/starters/bytes" ;;
     fuzz_picture) set -- "$here/starters/picture" ;;
+    fuzz_charset) set -- "$here/starters/charset" ;;
+    fuzz_font)
+        # A small bitmap font of Debian's Terminus, packed and unpacked, beside our own.
+        seeds=$(mktemp -d)
+        trap 'rm -rf "$seeds"' EXIT
+        terminus=/usr/share/fonts/X11/misc/ter-u12n_iso-8859-1.pcf.gz
+        if [ -f "$terminus" ]; then
+            cp "$terminus" "$seeds/"
+            gzip -dc "$terminus" >"$seeds/ter-u12n.pcf"
+        fi
+        set -- "$here/starters/font" "$seeds"
+        ;;
     esac
     echo "== $name for $seconds s"
     # Fontconfig, reached through Qt's SVG text, keeps its caches until exit.
