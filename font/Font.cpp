@@ -79,6 +79,15 @@ int strikePixels(const FT_Bitmap_Size& size) {
 
 // One byte per pixel, 1 for ink, from any bitmap FreeType renders.
 void copyInk(const FT_Bitmap& bitmap, FT_Library library, const Rendering& rendering, Glyph& g) {
+    // A damaged bitmap font can announce a box without pixels behind it: it
+    // draws as blank.
+    const unsigned pitch = static_cast<unsigned>(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch);
+    const unsigned needed =
+        bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bitmap.width + 7) / 8 : bitmap.width;
+    if (bitmap.buffer == nullptr || (bitmap.pixel_mode <= FT_PIXEL_MODE_GRAY && pitch < needed)) {
+        g.width = g.height = 0;
+        return;
+    }
     g.width = static_cast<std::int32_t>(bitmap.width);
     g.height = static_cast<std::int32_t>(bitmap.rows);
     g.ink.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
