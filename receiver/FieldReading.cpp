@@ -8,6 +8,10 @@ namespace {
 
 constexpr int maxFieldDigits = 8;
 
+// The widths as the firmware reads them, written here again rather than taken
+// from the frames the program builds (link/Frames): the receiver checks the
+// sender, so a change of the sender's widths must show up as a warning here
+// instead of silently moving both ends together.
 constexpr std::array lcdWriteFields{FieldFormat{"buffer", 2}, FieldFormat{"X", 2},
                                     FieldFormat{"Y", 2}, FieldFormat{"width", 2},
                                     FieldFormat{"height", 2}};
