@@ -14,13 +14,17 @@
 #include <QCheckBox>
 #include <QColorSpace>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -347,6 +351,48 @@ TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
     start();
     EXPECT_EQ(form->LcdPreview->edZoom->value(), 4);
     EXPECT_EQ(form->LcdPreview->cbLook->currentIndex(), 1);
+}
+
+// A drop of one local file, as the window system delivers it.
+bool dragAccepted(QWidget& window, const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    return enter.isAccepted();
+}
+
+void drop(QWidget& window, const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropped);
+}
+
+TEST_F(ExportWindowTest, DroppedBytesOpenImportBytesAndOtherFilesAreRefusedInTheDrag) {
+    writeFile(path("logo.BIN"), std::string(1024, '\x81'));
+    writeFile(path("font.h"), "const unsigned char f[] = { 1, 2, 3 };\n");
+    writeFile(path("notes.txt"), "not a picture");
+    writeFile(path("photo"), "\x89PNG\r\n\x1A\n and the rest");
+    const struct {
+        const char* file;
+        bool accepted;
+    } drags[] = {{"logo.BIN", true}, {"font.h", true},     {"logo.eep", true},
+                 {"art.c", true},    {"art.png", true},    {"art.JPEG", true},
+                 {"photo", true},    {"notes.txt", false}, {"nothing", false}};
+    for (const auto& d : drags)
+        EXPECT_EQ(dragAccepted(*form, path(d.file)), d.accepted) << d.file;
+
+    dialogs.dialogRuns.push_back(answer<ImportBytesDialog>([](ImportBytesDialog& d) {
+        EXPECT_EQ(d.lblBytes->text(), "logo.BIN holds 1024 bytes.");
+        return true;
+    }));
+    drop(*form, path("logo.BIN"));
+    EXPECT_TRUE(dialogs.dialogRuns.empty());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_TRUE(dialogs.asked.isEmpty()); // a step of this picture: nothing to save first
+    EXPECT_EQ(form->Image1->image().pixel(0, 0), dm::kBlack);
+    form->ImageModified = false;
 }
 
 } // namespace

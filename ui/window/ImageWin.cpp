@@ -16,6 +16,7 @@
 #include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/Dialogs.h"
+#include "ui/window/DroppedFiles.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -96,29 +96,28 @@ void TImageForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-namespace {
-
-// The one local file a drop carries, or nothing.
-std::optional<QString> droppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
-        !data->urls().constFirst().isLocalFile())
-        return std::nullopt;
-    return data->urls().constFirst().toLocalFile();
-}
-
-} // namespace
-
 void TImageForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedFile(event->mimeData()))
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (file && dropTarget(*file))
         event->acceptProposedAction();
 }
 
 void TImageForm::dropEvent(QDropEvent* event) {
     const std::optional<QString> file = droppedFile(event->mimeData());
-    if (!file)
+    const std::optional<DropTarget> target = file ? dropTarget(*file) : std::nullopt;
+    if (!target)
         return;
     event->acceptProposedAction();
-    guard_.run([&] { document_->openDropped(*file); });
+    guard_.run([&] {
+        switch (*target) {
+        case DropTarget::Picture:
+            document_->openDropped(*file);
+            break;
+        case DropTarget::ImportBytes:
+            export_->importFile(*file);
+            break;
+        }
+    });
 }
 
 void TImageForm::openAtStart(const QString& name) {

@@ -332,7 +332,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // A picture file dropped on the window opens as Open would open it.
+    // A file dropped on the window opens as DroppedFiles.h routes it: a picture
+    // as Open would open it; any other file is refused during the drag.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
