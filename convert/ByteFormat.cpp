@@ -5,18 +5,13 @@
 
 namespace dm {
 
-namespace {
-
 bool isVertical(ByteFormat format) {
     return format == ByteFormat::VerticalPages || format == ByteFormat::VerticalPagesMsb;
 }
 
-// The formats that keep the bit order of the conversions' layouts.
 bool isLayoutOrder(ByteFormat format) {
     return format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalMsb;
 }
-
-} // namespace
 
 std::string onesPhrase(OnesRule rule) {
     return "1 bits are " + std::string(choiceOf(kOnesRules, rule).key) + " pixels";

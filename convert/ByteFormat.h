@@ -53,6 +53,11 @@ std::string_view formatCaption(ByteFormat format);
 // The format of a settings key or command-line word, in any letter case.
 std::optional<ByteFormat> formatFromKey(std::string_view key);
 
+// Whether the format packs bands of eight rows (else rows of whole bytes).
+bool isVertical(ByteFormat format);
+// Whether the format keeps the bit order of the conversions' layouts.
+bool isLayoutOrder(ByteFormat format);
+
 // The format whose bytes are these with their bits swapped.
 ByteFormat bitSwapped(ByteFormat format);
 // The format of the bytes a conversion in this layout writes.

@@ -51,35 +51,66 @@ std::string upper(std::string_view name) {
 }
 
 // "0xHH" for every byte, a comma after each but the last, `perLine` values a
-// line after `indent`.
+// line after `indent`; the bytes are those from index `at` of `total`.
 void appendByteList(std::string& out, std::span<const std::uint8_t> bytes, std::size_t perLine,
-                    std::string_view indent) {
+                    std::string_view indent, std::size_t at, std::size_t total) {
     const std::size_t n = bytes.size();
-    const std::size_t lines = (n + perLine - 1) / perLine;
-    std::size_t at = out.size();
-    out.resize(at + n * 6 + lines * (indent.size() + 1));
-    char* p = out.data() + at;
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t lines = (n + perLine - 1) / perLine + 1;
+    const std::size_t size = out.size();
+    out.resize(size + n * 6 + lines * (indent.size() + 1));
+    char* p = out.data() + size;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t i = at + j;
         const bool first = i % perLine == 0;
-        const bool last = i + 1 == n || (i + 1) % perLine == 0;
+        const bool last = i + 1 == total || (i + 1) % perLine == 0;
         if (first) {
             std::memcpy(p, indent.data(), indent.size());
             p += indent.size();
         }
         *p++ = '0';
         *p++ = 'x';
-        std::memcpy(p, kHexPairs.of(bytes[i]), 2);
+        std::memcpy(p, kHexPairs.of(bytes[j]), 2);
         p += 2;
-        if (i + 1 < n)
+        if (i + 1 < total)
             *p++ = ',';
         *p++ = last ? '\n' : ' ';
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+// A byte list between an opening and a closing, the bytes coming in runs.
+class ByteListText : public ByteText {
+public:
+    ByteListText(std::string opening, std::string closing, std::int64_t total, std::size_t perLine,
+                 std::string_view indent)
+        : opening_(std::move(opening)), closing_(std::move(closing)),
+          total_(static_cast<std::size_t>(total)), perLine_(perLine), indent_(indent) {}
+    std::string opening() const override { return opening_; }
+    void appendBytes(std::string& out, std::span<const std::uint8_t> bytes) override {
+        appendByteList(out, bytes, perLine_, indent_, at_, total_);
+        at_ += bytes.size();
+    }
+    std::string closing() const override { return closing_; }
+
+private:
+    std::string opening_, closing_;
+    std::size_t total_, perLine_;
+    std::string_view indent_;
+    std::size_t at_ = 0;
+};
+
+class RawText : public ByteText {
+public:
+    std::string opening() const override { return {}; }
+    void appendBytes(std::string& out, std::span<const std::uint8_t> bytes) override {
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    std::string closing() const override { return {}; }
+};
+
 // Neither C nor an X bitmap has an array of no elements.
-void refuseEmpty(const Image& picture, std::string_view what) {
-    if (picture.width() == 0 || picture.height() == 0)
+void refuseEmpty(std::int32_t width, std::int32_t height, std::string_view what) {
+    if (width == 0 || height == 0)
         throw Error("A picture without pixels cannot be exported as " + std::string(what));
 }
 
@@ -149,38 +180,50 @@ std::string arrayTitle(std::int32_t width, std::int32_t height, ByteFormat forma
     return title;
 }
 
-std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
-                        const ArrayStyle& style) {
+std::unique_ptr<ByteText> cHeaderByteText(std::int32_t width, std::int32_t height,
+                                          ByteFormat format, const ArrayTexts& texts,
+                                          const ArrayStyle& style) {
     checkArrayName(texts.name);
-    refuseEmpty(picture, "C source");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, style.ones);
+    refuseEmpty(width, height, "C source");
+    const std::int64_t count = formatByteCount(format, width, height);
     const std::string macro = upper(texts.name);
     const bool progmem = style.declaration == Declaration::Progmem;
-    std::string out;
-    out.reserve(bytes.size() * 6 + 1024);
-    out += cHeaderOpening(arrayTitle(picture.width(), picture.height(), format, texts, style.ones),
-                          texts.name, progmem);
-    out += "\n#define " + macro + "_WIDTH " + std::to_string(picture.width()) + "\n";
-    out += "#define " + macro + "_HEIGHT " + std::to_string(picture.height()) + "\n\n";
-    out += "static const uint8_t " + texts.name + "[" + std::to_string(bytes.size()) + "]" +
+    std::string out =
+        cHeaderOpening(arrayTitle(width, height, format, texts, style.ones), texts.name, progmem);
+    out += "\n#define " + macro + "_WIDTH " + std::to_string(width) + "\n";
+    out += "#define " + macro + "_HEIGHT " + std::to_string(height) + "\n\n";
+    out += "static const uint8_t " + texts.name + "[" + std::to_string(count) + "]" +
            (progmem ? " PROGMEM" : "") + " = {\n";
-    appendByteList(out, bytes, 16, "    ");
-    out += "};\n\n#endif\n";
-    return out;
+    return std::make_unique<ByteListText>(std::move(out), "};\n\n#endif\n", count, 16, "    ");
+}
+
+std::string cHeaderText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
+                        const ArrayStyle& style) {
+    const std::unique_ptr<ByteText> text =
+        cHeaderByteText(picture.width(), picture.height(), format, texts, style);
+    return byteText(*text, pictureBytes(picture, format, style.ones));
+}
+
+std::unique_ptr<ByteText> xbmByteText(std::int32_t width, std::int32_t height,
+                                      const ArrayTexts& texts) {
+    checkArrayName(texts.name);
+    refuseEmpty(width, height, "an X bitmap");
+    std::string out = "#define " + texts.name + "_width " + std::to_string(width) + "\n";
+    out += "#define " + texts.name + "_height " + std::to_string(height) + "\n";
+    out += "static unsigned char " + texts.name + "_bits[] = {\n";
+    return std::make_unique<ByteListText>(std::move(out), "};\n",
+                                          formatByteCount(ByteFormat::HorizontalLsb, width, height),
+                                          12, "   ");
 }
 
 std::string xbmText(const Image& picture, const ArrayTexts& texts, OnesRule ones) {
-    checkArrayName(texts.name);
-    refuseEmpty(picture, "an X bitmap");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, ByteFormat::HorizontalLsb, ones);
-    std::string out;
-    out.reserve(bytes.size() * 6 + 256);
-    out += "#define " + texts.name + "_width " + std::to_string(picture.width()) + "\n";
-    out += "#define " + texts.name + "_height " + std::to_string(picture.height()) + "\n";
-    out += "static unsigned char " + texts.name + "_bits[] = {\n";
-    appendByteList(out, bytes, 12, "   ");
-    out += "};\n";
-    return out;
+    const std::unique_ptr<ByteText> text = xbmByteText(picture.width(), picture.height(), texts);
+    return byteText(*text, pictureBytes(picture, ByteFormat::HorizontalLsb, ones));
+}
+
+std::unique_ptr<ByteText> rawByteText(std::int32_t width, std::int32_t height) {
+    refuseEmpty(width, height, "raw bytes");
+    return std::make_unique<RawText>();
 }
 
 void writeCHeader(const std::string& path, const Image& picture, ByteFormat format,
@@ -195,12 +238,8 @@ void writeXbm(const std::string& path, const Image& picture, const ArrayTexts& t
 
 void writeRawBytes(const std::string& path, const Image& picture, ByteFormat format,
                    OnesRule ones) {
-    refuseEmpty(picture, "raw bytes");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, ones);
-    OutputFile file(path);
-    file.append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    file.finish();
-    file.replaceTarget();
+    const std::unique_ptr<ByteText> text = rawByteText(picture.width(), picture.height());
+    writeTextFile(path, byteText(*text, pictureBytes(picture, format, ones)));
 }
 
 std::string macroName(std::string_view name) {
@@ -208,7 +247,7 @@ std::string macroName(std::string_view name) {
 }
 
 void appendArrayBytes(std::string& out, std::span<const std::uint8_t> bytes) {
-    appendByteList(out, bytes, 16, "    ");
+    appendByteList(out, bytes, 16, "    ", 0, bytes.size());
 }
 
 std::string cHeaderOpening(std::string_view comment, std::string_view name, bool progmem) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "convert/ByteFormat.h"
+#include "convert/ByteText.h"
 #include "convert/Target.h"
 #include "picture/Image.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +59,16 @@ std::string arrayTitle(std::int32_t width, std::int32_t height, ByteFormat forma
 
 // An X bitmap of the picture: NAME_width, NAME_height and NAME_bits.
 std::string xbmText(const Image& picture, const ArrayTexts& texts, OnesRule ones = OnesRule::Dark);
+
+// The same texts as ByteText, for bytes that come a run at a time; each
+// checks the name and the size as the texts above do. The raw bytes refuse
+// an empty picture too.
+std::unique_ptr<ByteText> cHeaderByteText(std::int32_t width, std::int32_t height,
+                                          ByteFormat format, const ArrayTexts& texts,
+                                          const ArrayStyle& style = {});
+std::unique_ptr<ByteText> xbmByteText(std::int32_t width, std::int32_t height,
+                                      const ArrayTexts& texts);
+std::unique_ptr<ByteText> rawByteText(std::int32_t width, std::int32_t height);
 
 // Write the texts above to a file, atomically; errors name the file.
 void writeCHeader(const std::string& path, const Image& picture, ByteFormat format,

@@ -28,7 +28,7 @@ bool isReserved(std::string_view name) {
 
 // The bytes as the inside of a bytes literal in single quotes: printable
 // ASCII as it is, every other byte, the quote and the backslash as \xHH.
-void appendBytesLiteral(std::string& out, const std::vector<std::uint8_t>& bytes) {
+void appendBytesLiteral(std::string& out, std::span<const std::uint8_t> bytes) {
     const std::size_t at = out.size();
     out.resize(at + bytes.size() * 4);
     char* p = out.data() + at;
@@ -61,26 +61,47 @@ std::string pythonNameFrom(std::string_view baseName) {
     return name;
 }
 
-std::string pythonModuleText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
-                             OnesRule ones) {
+namespace {
+
+class PythonText : public ByteText {
+public:
+    PythonText(std::string opening, std::string closing)
+        : opening_(std::move(opening)), closing_(std::move(closing)) {}
+    std::string opening() const override { return opening_; }
+    void appendBytes(std::string& out, std::span<const std::uint8_t> bytes) override {
+        appendBytesLiteral(out, bytes);
+    }
+    std::string closing() const override { return closing_; }
+
+private:
+    std::string opening_, closing_;
+};
+
+} // namespace
+
+std::unique_ptr<ByteText> pythonByteText(std::int32_t width, std::int32_t height, ByteFormat format,
+                                         const ArrayTexts& texts, OnesRule ones) {
     checkPythonName(texts.name);
     const std::optional<std::string_view> mode = frameBufferMode(format);
     if (!mode)
         throw Error("MicroPython's framebuf has no mode for " + std::string(formatKey(format)) +
                     ": use vpages, hmsb or hlsb");
-    if (picture.width() == 0 || picture.height() == 0)
+    if (width == 0 || height == 0)
         throw Error("A picture without pixels cannot be exported as a MicroPython module");
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, format, ones);
-    std::string out;
-    out.reserve(bytes.size() * 4 + 512);
-    out += "# " + arrayTitle(picture.width(), picture.height(), format, texts, ones) + "\n";
+    std::string out = "# " + arrayTitle(width, height, format, texts, ones) + "\n";
     out += "import framebuf\n\n";
-    out += "WIDTH = " + std::to_string(picture.width()) + "\n";
-    out += "HEIGHT = " + std::to_string(picture.height()) + "\n";
+    out += "WIDTH = " + std::to_string(width) + "\n";
+    out += "HEIGHT = " + std::to_string(height) + "\n";
     out += texts.name + " = framebuf.FrameBuffer(bytearray(b'";
-    appendBytesLiteral(out, bytes);
-    out += "'), WIDTH, HEIGHT, framebuf." + std::string(*mode) + ")\n";
-    return out;
+    return std::make_unique<PythonText>(std::move(out), "'), WIDTH, HEIGHT, framebuf." +
+                                                            std::string(*mode) + ")\n");
+}
+
+std::string pythonModuleText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
+                             OnesRule ones) {
+    const std::unique_ptr<ByteText> text =
+        pythonByteText(picture.width(), picture.height(), format, texts, ones);
+    return byteText(*text, pictureBytes(picture, format, ones));
 }
 
 void writePythonModule(const std::string& path, const Image& picture, ByteFormat format,

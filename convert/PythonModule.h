@@ -4,6 +4,7 @@
 #include "convert/CSource.h"
 #include "picture/Image.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ std::string pythonNameFrom(std::string_view baseName);
 // NAME = framebuf.FrameBuffer(bytearray(b'...'), WIDTH, HEIGHT, MODE), the
 // bytes in one bytes literal. Throws dm::Error for vpages-msb, which framebuf
 // has no mode for.
+// The same as ByteText, for bytes that come a run at a time.
+std::unique_ptr<ByteText> pythonByteText(std::int32_t width, std::int32_t height, ByteFormat format,
+                                         const ArrayTexts& texts, OnesRule ones);
 std::string pythonModuleText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
                              OnesRule ones);
 void writePythonModule(const std::string& path, const Image& picture, ByteFormat format,

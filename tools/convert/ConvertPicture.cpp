@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "convert/ByteText.h"
 #include "convert/ConversionState.h"
 #include "convert/StreamConvert.h"
 #include "picture/PictureDecoder.h"
@@ -15,19 +16,37 @@
 namespace dm::tool {
 namespace {
 
-// The picture prepared a row at a time from the file's rows; nothing when its
-// rows cannot be read that way.
-std::optional<ConversionOutcome> convertPreparedFile(const std::string& path,
-                                                     const ConvertOptions& options,
-                                                     ConversionInput& input,
-                                                     ConversionState& state) {
+// The picture converted, and prepared and written to the other outputs, from
+// the file's rows as they are read; nothing when its rows cannot be read that
+// way.
+std::optional<ConversionOutcome> convertFromRows(const std::string& path,
+                                                 const ConvertOptions& options,
+                                                 ConversionInput& input, ConversionState& state) {
     std::unique_ptr<ColorRows> first = openPictureRows(path);
     if (!first)
         return std::nullopt;
-    prepare::PreparedRows prepared(
-        [&path, &first] { return first ? std::move(first) : openPictureRows(path); },
-        *options.prepare);
-    return convertPictureRows(options.layout, prepared, path, input, state);
+    ColorRows* rows = first.get();
+    std::optional<prepare::PreparedRows> prepared;
+    if (options.prepare) {
+        prepared.emplace(
+            [&path, &first] { return first ? std::move(first) : openPictureRows(path); },
+            *options.prepare);
+        rows = &*prepared;
+    }
+    std::vector<std::unique_ptr<StreamedText>> outputs =
+        openStreamedOutputs(path, rows->width(), rows->height(), options);
+    RowsToOutputs written(*rows, outputs);
+    ConversionOutcome outcome;
+    if (options.source.noListing) {
+        for (std::int32_t y = 0; y < written.height(); ++y)
+            written.next();
+        outcome.sizeText = conversionSizeText(written.width(), written.height());
+    } else {
+        outcome = convertPictureRows(options.layout, written, path, input, state);
+    }
+    for (const std::unique_ptr<StreamedText>& output : outputs)
+        output->finish();
+    return outcome;
 }
 
 } // namespace
@@ -39,15 +58,14 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         FixedConversionInput input = options.input;
         input.folder = options.source.outDir.value_or("");
         ConversionState state;
-        // BMP and PNG convert straight from their rows, prepared on the way
-        // when that needs no whole picture.
+        // BMP and PNG convert straight from their rows, prepared and written
+        // to the other outputs on the way when that needs no whole picture.
         std::optional<ConversionOutcome> converted;
-        if (!options.source.needPicture()) {
-            if (!options.prepare)
-                converted = convertFileRows(options.layout, path, input, state);
-            else if (prepare::preparesInRows(*options.prepare))
-                converted = convertPreparedFile(path, options, input, state);
-        }
+        if (!options.prepare && !options.source.needPicture())
+            converted = convertFileRows(options.layout, path, input, state);
+        else if (!options.source.preview &&
+                 (!options.prepare || prepare::preparesInRows(*options.prepare)))
+            converted = convertFromRows(path, options, input, state);
         if (!converted) {
             std::vector<std::string> warnings;
             Image picture = readPictureFile(path, decoder, &warnings);

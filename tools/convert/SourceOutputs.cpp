@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/ByteSource.h"
+#include "convert/ByteText.h"
 #include "convert/CSource.h"
 #include "convert/PythonModule.h"
 #include "picture/Bmp.h"
@@ -29,8 +30,10 @@ void writePicture(const std::string& path, const Image& picture) {
 
 } // namespace
 
-void writeSourceOutputs(const std::string& path, const Image& picture,
-                        const ConvertOptions& options) {
+std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string& path,
+                                                               std::int32_t width,
+                                                               std::int32_t height,
+                                                               const ConvertOptions& options) {
     using Kind = SourceOutput::Kind;
     const SourceOptions& s = options.source;
     const std::string baseName = fs::path(outputBaseName(path)).filename().string();
@@ -41,30 +44,53 @@ void writeSourceOutputs(const std::string& path, const Image& picture,
     const OnesRule ones = onesRule(options);
     const Declaration declaration =
         s.target ? targetName(*s.target).declaration : Declaration::Progmem;
+    std::vector<std::unique_ptr<StreamedText>> outputs;
     for (const SourceOutput& output : sourceOutputs(path, options)) {
+        std::unique_ptr<ByteText> text;
+        ByteFormat written = format;
         switch (output.kind) {
         case Kind::CHeader:
-            writeCHeader(output.path, picture, format, texts, {ones, declaration});
+            text = cHeaderByteText(width, height, format, texts, {ones, declaration});
             break;
         case Kind::Xbm:
-            writeXbm(output.path, picture, texts, ones);
+            text = xbmByteText(width, height, texts);
+            written = ByteFormat::HorizontalLsb;
             break;
         case Kind::PythonModule:
-            writePythonModule(output.path, picture, format,
-                              {given ? *s.cArray : pythonNameFrom(baseName), pictureName}, ones);
+            text =
+                pythonByteText(width, height, format,
+                               {given ? *s.cArray : pythonNameFrom(baseName), pictureName}, ones);
             break;
         case Kind::RawBytes:
-            writeRawBytes(output.path, picture, format, ones);
+            text = rawByteText(width, height);
             break;
-        case Kind::Preview: {
-            // What the display shows: the converted bytes read back, dark pixels black.
-            const ByteFormat shown = formatOfLayout(options.layout);
-            const std::vector<std::uint8_t> bytes = pictureBytes(picture, shown);
-            writePicture(output.path, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
-                                                       picture.height(), shown));
-            break;
+        case Kind::Preview:
+            continue;
         }
-        }
+        outputs.push_back(std::make_unique<StreamedText>(output.path, std::move(text), width,
+                                                         height, written, ones));
+    }
+    return outputs;
+}
+
+void writeSourceOutputs(const std::string& path, const Image& picture,
+                        const ConvertOptions& options) {
+    std::vector<std::unique_ptr<StreamedText>> outputs =
+        openStreamedOutputs(path, picture.width(), picture.height(), options);
+    ImageRows rows(picture);
+    RowsToOutputs written(rows, outputs);
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        written.next();
+    for (const std::unique_ptr<StreamedText>& output : outputs)
+        output->finish();
+    for (const SourceOutput& output : sourceOutputs(path, options)) {
+        if (output.kind != SourceOutput::Kind::Preview)
+            continue;
+        // What the display shows: the converted bytes read back, dark pixels black.
+        const ByteFormat shown = formatOfLayout(options.layout);
+        const std::vector<std::uint8_t> bytes = pictureBytes(picture, shown);
+        writePicture(output.path, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
+                                                   picture.height(), shown));
     }
 }
 
