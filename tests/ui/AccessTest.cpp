@@ -1,6 +1,7 @@
 // The main window's controls from the keyboard and from assistive tools:
 // every way of changing a check state, access keys, focus, accessible names.
 
+#include "tests/support/Child.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
@@ -313,17 +314,17 @@ TEST_F(WindowTest, DropDownsAreNamedByTheirLabels) {
         QComboBox* list;
         QString name;
     } lists[] = {
-        {setup.cbPort, "Port"},
-        {setup.cbBaudRate, "Baud rate"},
-        {setup.cbDataBits, "Data bits"},
-        {setup.cbStopBits, "Stop bits"},
-        {setup.cbParity, "Parity"},
-        {setup.cbFlowControl, "Flow control"},
+        {dm::test::child<QComboBox>(setup, "cbPort"), "Port"},
+        {dm::test::child<QComboBox>(setup, "cbBaudRate"), "Baud rate"},
+        {dm::test::child<QComboBox>(setup, "cbDataBits"), "Data bits"},
+        {dm::test::child<QComboBox>(setup, "cbStopBits"), "Stop bits"},
+        {dm::test::child<QComboBox>(setup, "cbParity"), "Parity"},
+        {dm::test::child<QComboBox>(setup, "cbFlowControl"), "Flow control"},
         {prepare.cbSize, "Size"},
         {prepare.cbFit, "Fit"},
         {prepare.cbRotate, "Rotate clockwise"},
         {prepare.cbDither, "Dithering"},
-        {form->LcdPreview->cbLook, "Look"},
+        {dm::test::child<QComboBox>(*form->LcdPreview, "cbLook"), "Look"},
         {import.cbFormat, "Format"},
         {source.cbFormat, "Format"},
     };

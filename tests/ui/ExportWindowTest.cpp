@@ -3,6 +3,7 @@
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
 #include "picture/LcdLook.h"
+#include "tests/support/Child.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/DocumentController.h"
@@ -254,7 +255,7 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
     form->mmiLcdPreview->trigger();
     LcdPreviewWindow& preview = *form->LcdPreview;
     ASSERT_TRUE(preview.isVisible());
-    preview.edZoom->setValue(1);
+    dm::test::child<QSpinBox>(preview, "edZoom")->setValue(1);
     for (QPushButton* convert : {form->ConvertBtn, form->Button1}) {
         convert->click();
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
@@ -263,8 +264,8 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
         const dm::Image sent = dm::pictureFromBytes(stream.data(), stream.size(), 128, 64,
                                                     horizontal ? dm::ByteFormat::HorizontalMsb
                                                                : dm::ByteFormat::VerticalPages);
-        for (int look = 0; look < preview.cbLook->count(); ++look) {
-            preview.cbLook->setCurrentIndex(look);
+        for (int look = 0; look < dm::test::child<QComboBox>(preview, "cbLook")->count(); ++look) {
+            dm::test::child<QComboBox>(preview, "cbLook")->setCurrentIndex(look);
             const dm::LcdLook& colours = dm::allLcdLooks()[std::size_t(look)];
             const QImage& shown = preview.shownImage();
             ASSERT_EQ(shown.size(), QSize(128, 64));
@@ -275,17 +276,17 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
                                                                              : colours.background))
                         << x << "," << y;
         }
-        EXPECT_EQ(preview.lblConversion->text(),
+        EXPECT_EQ(dm::test::child<QLabel>(preview, "lblConversion")->text(),
                   horizontal ? "128 x 64 pixels, Horizontal, MSB first: 1024 bytes"
                              : "128 x 64 pixels, Vertical pages: 1024 bytes");
     }
 
-    preview.edZoom->setValue(4);
-    preview.cbGrid->setChecked(true);
+    dm::test::child<QSpinBox>(preview, "edZoom")->setValue(4);
+    dm::test::child<QCheckBox>(preview, "cbGrid")->setChecked(true);
     EXPECT_EQ(preview.shownImage().size(), QSize(512, 256));
     // The save starts in the picture's folder, as every other dialog does.
     dialogs.saveNames.push_back(QString::fromStdString(path("panel")));
-    preview.btnSaveImage->click();
+    dm::test::child<QPushButton>(preview, "btnSaveImage")->click();
     EXPECT_EQ(dialogs.fileInitials.constLast(), QString::fromStdString(path("lcd_preview.png")));
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     // The PNG writer marks its pixels as sRGB, which the window shows.
@@ -298,7 +299,7 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
     ASSERT_EQ(::mkfifo(path("pipe.png").c_str(), 0600), 0);
     dialogs.saveNames.push_back(QString::fromStdString(path("pipe.png")));
     dialogs.yesNo.push_back(true); // replace it
-    preview.btnSaveImage->click();
+    dm::test::child<QPushButton>(preview, "btnSaveImage")->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors.front().toStdString(),
               "Cannot create file \"" + path("pipe.png") + "\". It is not a file.");
@@ -325,32 +326,32 @@ TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
     form->ConvertBtn->click();
     form->mmiLcdPreview->trigger();
     LcdPreviewWindow& shown = *form->LcdPreview;
-    shown.edZoom->setValue(1);
-    EXPECT_FALSE(shown.cbGrid->isEnabled());
+    dm::test::child<QSpinBox>(shown, "edZoom")->setValue(1);
+    EXPECT_FALSE(dm::test::child<QCheckBox>(shown, "cbGrid")->isEnabled());
     const QSize small = shown.size();
-    shown.edZoom->setValue(4);
-    EXPECT_TRUE(shown.cbGrid->isEnabled());
+    dm::test::child<QSpinBox>(shown, "edZoom")->setValue(4);
+    EXPECT_TRUE(dm::test::child<QCheckBox>(shown, "cbGrid")->isEnabled());
     const QSize large = shown.size();
     EXPECT_GT(large.width(), small.width());
     EXPECT_GT(large.height(), small.height());
     // The whole display shows, in its bezel, without scrolling.
     QApplication::processEvents(); // the layout follows the new size
-    const QSize glass = shown.imgPreview->size();
+    const QSize glass = dm::test::child<QLabel>(shown, "imgPreview")->size();
     EXPECT_GE(glass.width(), 512);
     EXPECT_GE(glass.height(), 256);
     const QSize room =
         shown.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"))->viewport()->size();
     EXPECT_GE(room.width(), glass.width());
     EXPECT_GE(room.height(), glass.height());
-    shown.cbLook->setCurrentIndex(1);
+    dm::test::child<QComboBox>(shown, "cbLook")->setCurrentIndex(1);
     form->ImageModified = false;
     ASSERT_TRUE(form->close());
     EXPECT_EQ(ini().substr(0, untouched.size()), untouched);
     EXPECT_EQ(ini().substr(untouched.size()), "[Preview]\r\nZoom=4\r\nLook=Blue backlight\r\n");
 
     start();
-    EXPECT_EQ(form->LcdPreview->edZoom->value(), 4);
-    EXPECT_EQ(form->LcdPreview->cbLook->currentIndex(), 1);
+    EXPECT_EQ(dm::test::child<QSpinBox>(*form->LcdPreview, "edZoom")->value(), 4);
+    EXPECT_EQ(dm::test::child<QComboBox>(*form->LcdPreview, "cbLook")->currentIndex(), 1);
 }
 
 // A drop of one local file, as the window system delivers it.

@@ -5,6 +5,7 @@
 #include "base/Hex.h"
 #include "link/EepromLogBook.h"
 #include "link/QtSerialPort.h"
+#include "tests/support/Child.h"
 #include "tests/support/Pty.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ui/FakeDialogs.h"
@@ -174,12 +175,13 @@ TEST_F(LinkTest, FailedOpenNamesThePortAndKeepsTheCaption) {
 TEST_F(LinkTest, SetupAppliesOnOkAndRefreshesThePortNameEitherWay) {
     dialogs.dialogRuns.push_back([this](QDialog& dialog) {
         auto& setup = dynamic_cast<PortSetupDialog&>(dialog);
-        EXPECT_EQ(setup.cbPort->currentText(), "COM1");
-        EXPECT_EQ(setup.cbBaudRate->currentText(), "19200");
-        EXPECT_EQ(setup.cbFlowControl->currentText(), "Software");
-        setup.cbPort->setEditText(QString::fromStdString(controller.path()));
-        setup.cbBaudRate->setCurrentText("9600");
-        setup.cbParity->setCurrentText("Odd");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbPort")->currentText(), "COM1");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbBaudRate")->currentText(), "19200");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbFlowControl")->currentText(), "Software");
+        dm::test::child<QComboBox>(setup, "cbPort")
+            ->setEditText(QString::fromStdString(controller.path()));
+        dm::test::child<QComboBox>(setup, "cbBaudRate")->setCurrentText("9600");
+        dm::test::child<QComboBox>(setup, "cbParity")->setCurrentText("Odd");
         return true;
     });
     form->btnComSetup->click();
@@ -189,7 +191,7 @@ TEST_F(LinkTest, SetupAppliesOnOkAndRefreshesThePortNameEitherWay) {
 
     form->lblComm->setText("stale");
     dialogs.dialogRuns.push_back([](QDialog& dialog) {
-        dynamic_cast<PortSetupDialog&>(dialog).cbBaudRate->setCurrentText("110");
+        dm::test::child<QComboBox>(dialog, "cbBaudRate")->setCurrentText("110");
         return false;
     });
     form->btnComSetup->click();
@@ -438,10 +440,10 @@ TEST_F(LinkTest, RefusedSetupKeepsWhatTheLineHas) {
     const dm::LineSettings before = port().lineSettings();
     dialogs.dialogRuns.push_back([](QDialog& dialog) {
         auto& setup = dynamic_cast<PortSetupDialog&>(dialog);
-        setup.cbBaudRate->setCurrentText("9600");
-        setup.cbDataBits->setCurrentText("7");
-        setup.cbStopBits->setCurrentText("2");
-        setup.cbParity->setCurrentText("Even");
+        dm::test::child<QComboBox>(setup, "cbBaudRate")->setCurrentText("9600");
+        dm::test::child<QComboBox>(setup, "cbDataBits")->setCurrentText("7");
+        dm::test::child<QComboBox>(setup, "cbStopBits")->setCurrentText("2");
+        dm::test::child<QComboBox>(setup, "cbParity")->setCurrentText("Even");
         return true;
     });
     form->btnComSetup->click();
@@ -452,9 +454,9 @@ TEST_F(LinkTest, RefusedSetupKeepsWhatTheLineHas) {
 
     dialogs.dialogRuns.push_back([](QDialog& dialog) {
         auto& setup = dynamic_cast<PortSetupDialog&>(dialog);
-        EXPECT_EQ(setup.cbBaudRate->currentText(), "19200");
-        EXPECT_EQ(setup.cbDataBits->currentText(), "8");
-        EXPECT_EQ(setup.cbParity->currentText(), "None");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbBaudRate")->currentText(), "19200");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbDataBits")->currentText(), "8");
+        EXPECT_EQ(dm::test::child<QComboBox>(setup, "cbParity")->currentText(), "None");
         return false;
     });
     form->btnComSetup->click();

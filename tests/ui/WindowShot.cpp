@@ -12,6 +12,7 @@
 
 #include "convert/ByteFormat.h"
 #include "prepare/Prepare.h"
+#include "tests/support/Child.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
@@ -101,10 +102,12 @@ int main(int argc, char* argv[]) {
                                              picture.height(), format);
             const QStringList given = step.mid(8).split(QLatin1Char(','));
             if (given.size() >= 2) {
-                form->LcdPreview->cbLook->setCurrentIndex(given[0].toInt());
-                form->LcdPreview->edZoom->setValue(given[1].toInt());
+                dm::test::child<QComboBox>(*form->LcdPreview, "cbLook")
+                    ->setCurrentIndex(given[0].toInt());
+                dm::test::child<QSpinBox>(*form->LcdPreview, "edZoom")->setValue(given[1].toInt());
             }
-            form->LcdPreview->cbGrid->setChecked(given.value(2) == QLatin1String("grid"));
+            dm::test::child<QCheckBox>(*form->LcdPreview, "cbGrid")
+                ->setChecked(given.value(2) == QLatin1String("grid"));
             form->LcdPreview->showInFront();
             shot = form->LcdPreview;
         } else if (step == QLatin1String("import-chooser")) {

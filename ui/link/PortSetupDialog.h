@@ -15,13 +15,13 @@ public:
     // The settings as the lists now show them.
     dm::LineSettings settings() const;
 
+private:
+    // Known by these object names.
     QComboBox* cbPort;
     QComboBox* cbBaudRate;
     QComboBox* cbDataBits;
     QComboBox* cbStopBits;
     QComboBox* cbParity;
     QComboBox* cbFlowControl;
-
-private:
     dm::LineSettings current_;
 };

@@ -42,13 +42,6 @@ public:
     const dm::Image& displayPixels() const { return pixels_; }
     const QImage& shownImage() const { return shown_; }
 
-    QSpinBox* edZoom;
-    QCheckBox* cbGrid;
-    QComboBox* cbLook;
-    QPushButton* btnSaveImage;
-    QLabel* lblConversion;
-    QLabel* imgPreview;
-
     // "Save Image...": the shown picture as PNG.
     void btnSaveImageClick();
 
@@ -62,6 +55,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Known by these object names.
+    QSpinBox* edZoom;
+    QCheckBox* cbGrid;
+    QComboBox* cbLook;
+    QPushButton* btnSaveImage;
+    QLabel* lblConversion;
+    QLabel* imgPreview;
+
     static constexpr int kBezel = 14; // around the glass
     static constexpr int kLeastWidth = 420, kLeastHeight = 240;
 
