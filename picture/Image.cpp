@@ -55,7 +55,7 @@ Error pictureReadError(const std::string& path, std::string_view reason) {
 
 Error pictureMemoryError(const std::string& path, std::int64_t width, std::int64_t height) {
     return Error("Not enough memory to read " + utf8ToLatin1(path) + " (" + std::to_string(width) +
-                 " x " + std::to_string(height) + " pixels)");
+                 " x " + std::to_string(height) + " pixels).");
 }
 
 Image::Image(std::int32_t width, std::int32_t height, Color fill) {

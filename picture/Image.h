@@ -116,7 +116,7 @@ void checkPictureSize(std::int64_t width, std::int64_t height);
 // "Cannot read FILE: REASON", the words for every picture file a reader refuses.
 Error pictureReadError(const std::string& path, std::string_view reason);
 
-// "Not enough memory to read FILE (W x H pixels)".
+// "Not enough memory to read FILE (W x H pixels)." (a sentence of its own).
 Error pictureMemoryError(const std::string& path, std::int64_t width, std::int64_t height);
 
 } // namespace dm

@@ -73,6 +73,16 @@ public:
 
     // How many frames decodeFrames() would give, without decoding them.
     virtual std::size_t frameCount(std::span<const std::uint8_t> bytes, PictureFormat format);
+
+    // The memory decode() takes beside the file's bytes (the library's
+    // buffers and the picture it gives), told from the bytes given, which may
+    // be the file's first part only; nothing when they do not tell.
+    virtual std::optional<std::uint64_t> decodeMemory(std::span<const std::uint8_t> bytes,
+                                                      PictureFormat format) {
+        (void)bytes;
+        (void)format;
+        return std::nullopt;
+    }
 };
 
 // Reads a picture of any format from its bytes; path names it in messages and
@@ -83,6 +93,17 @@ public:
 // The decoder's warnings are added to `warnings` when given.
 Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
                   PictureDecoder& decoder, std::vector<std::string>* warnings = nullptr);
+
+// What reading a picture file whole takes at most, told from its first bytes
+// (`head`) and its size: the file's bytes, the decoder's buffers and the
+// picture, in bytes; and the picture's pixels. A file whose size cannot be
+// told counts as the largest picture within the limits.
+struct ReadingMemory {
+    std::uint64_t bytes = 0;
+    std::uint64_t pixels = 0;
+};
+ReadingMemory pictureReadingMemory(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                   const std::string& path, PictureDecoder& decoder);
 
 // The same on a file, with the file errors of readFileBytes().
 Image readPictureFile(const std::string& path, PictureDecoder& decoder,

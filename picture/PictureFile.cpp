@@ -150,6 +150,29 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     });
 }
 
+ReadingMemory pictureReadingMemory(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                   const std::string& path, PictureDecoder& decoder) {
+    const std::optional<PictureFormat> format = pictureFormat(head, path);
+    if (!format)
+        return {fileSize, 0}; // refused before any pixel is made
+    constexpr std::uint64_t kPixelBytes = sizeof(Color);
+    if (const std::optional<PictureSize> size = declaredSize(head, *format)) {
+        const auto pixels = static_cast<std::uint64_t>(std::max<std::int64_t>(size->width, 0)) *
+                            static_cast<std::uint64_t>(std::max<std::int64_t>(size->height, 0));
+        if (pixels > static_cast<std::uint64_t>(kMaxPixels))
+            return {fileSize, 0}; // refused before any pixel is made
+        // BMP and PNG decode straight into the picture; Qt's readers into
+        // their own buffer first.
+        const bool direct = hasOwnReader(*format);
+        return {fileSize + pixels * kPixelBytes * (direct ? 1 : 2), pixels};
+    }
+    if (!hasOwnReader(*format))
+        if (const std::optional<std::uint64_t> memory = decoder.decodeMemory(head, *format))
+            return {fileSize + *memory, *memory / (2 * kPixelBytes)};
+    const auto most = static_cast<std::uint64_t>(kMaxPixels);
+    return {fileSize + most * kPixelBytes * 3, most};
+}
+
 Image readPictureFile(const std::string& path, PictureDecoder& decoder,
                       std::vector<std::string>* warnings) {
     const FileBytes bytes = readFileBytes(path);

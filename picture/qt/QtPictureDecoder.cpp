@@ -411,3 +411,37 @@ std::size_t QtPictureDecoder::frameCount(std::span<const std::uint8_t> bytes,
     BytesReader reader(rawData(bytes), format);
     return static_cast<std::size_t>(std::max(1, reader.reader().imageCount()));
 }
+
+std::optional<std::uint64_t> QtPictureDecoder::decodeMemory(std::span<const std::uint8_t> bytes,
+                                                            dm::PictureFormat format) {
+    // An SVG is only looked at where it can be drawn (see decode()).
+    if (format == dm::PictureFormat::Bmp ||
+        (format == dm::PictureFormat::Svg &&
+         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr))
+        return std::nullopt;
+    QByteArray data = rawData(bytes);
+    if (format == dm::PictureFormat::Svg) {
+        // Qt's SVG reader reads the files an SVG refers to as it parses it.
+        try {
+            std::vector<std::string> ignored;
+            data = withoutOutsideFiles(data, ignored);
+        } catch (const Unreadable&) {
+            return std::nullopt;
+        }
+    }
+    DecodeMessages logged;
+    const MessagesKept kept(logged);
+    BytesReader reading(data, format);
+    QImageReader& reader = reading.reader();
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    const auto pixels = static_cast<std::uint64_t>(size.width()) * std::uint64_t(size.height());
+    const QImage::Format kind = reader.imageFormat();
+    const int depth = kind == QImage::Format_Invalid
+                          ? 64
+                          : std::max(32, int{QImage::toPixelFormat(kind).bitsPerPixel()});
+    // Qt's buffer, the full-colour copy when it has another format, the picture.
+    const bool converted = kind != QImage::Format_RGB32 && kind != QImage::Format_ARGB32;
+    return pixels * static_cast<std::uint64_t>(depth / 8) + pixels * 4 * (converted ? 2 : 1);
+}

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +49,10 @@ protected:
     }
 
     // Runs the converter in the test's directory; with `oneProcessor` on the
-    // first processor the test may use, so that its threads take turns.
-    ToolRun run(std::vector<std::string> args, bool oneProcessor = false) const {
+    // first processor the test may use, so that its threads take turns; with
+    // at most `addressSpace` bytes of address space.
+    ToolRun run(std::vector<std::string> args, bool oneProcessor = false,
+                rlim_t addressSpace = RLIM_INFINITY) const {
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
         const pid_t pid = ::fork();
@@ -72,6 +75,9 @@ protected:
                 if (::sched_setaffinity(0, sizeof processors, &processors) != 0)
                     ::_exit(97);
             }
+            const rlimit space{addressSpace, addressSpace};
+            if (::setrlimit(RLIMIT_AS, &space) != 0)
+                ::_exit(96);
             ::alarm(120); // a converter that hangs fails its test instead of stopping the run
             ::execv(argv[0], argv.data());
             ::_exit(98);
@@ -187,6 +193,8 @@ TEST_F(ConvertToolTest, UsageErrorsExitTwoAndHelpPrintsTheUsage) {
         {"--dither", "blue", "logo.bmp"},
         {"--rotate=45", "logo.bmp"},
         {"--fit", "logo.bmp"},
+        {"--jobs", "0", "logo.bmp"},
+        {"--jobs=x", "logo.bmp"},
         {"--ext", "x/../../t", "logo.bmp"},
         {"--ext=..\\t", "logo.bmp", "wide.bmp"},
     };
@@ -293,6 +301,33 @@ TEST_F(ConvertToolTest, PipesAreRefusedWithoutWaitingForAWriter) {
     EXPECT_EQ(r.err, "ref.svg: warning: the SVG's reference to \"pipe.png\" is left out: only "
                      "pictures held in the file itself (data: addresses) are drawn\n");
 }
+
+// Address-space limits mean nothing to a sanitizer's reserved shadow memory.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ConvertToolTest, PicturesThatEachFitInMemoryAloneAlsoConvertTogether) {
+    // 8192 x 8192: Qt's buffer and the picture take half a gigabyte.
+    QImage stripes(8192, 8192, QImage::Format_RGB32);
+    stripes.fill(Qt::white);
+    for (int y = 0; y < stripes.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(stripes.scanLine(y)), 4096, qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(QString::fromStdString((dir / "a.jpg").string()), "JPEG", 50));
+    for (const char* copy : {"b.jpg", "c.jpg", "d.jpg"})
+        fs::copy_file(dir / "a.jpg", dir / copy);
+    const rlim_t limit = rlim_t{1200} << 20;
+    const ToolRun alone = run({"a.jpg"}, false, limit);
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    const std::string size = "SIZE: 67108864 pixels X:=8192 Y:=8192 Bytes:=8388608\n";
+    const ToolRun together = run({"--jobs", "4", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}, false, limit);
+    EXPECT_EQ(together.exitCode, 0);
+    EXPECT_EQ(together.out,
+              "a.jpg: " + size + "b.jpg: " + size + "c.jpg: " + size + "d.jpg: " + size);
+    EXPECT_EQ(together.err, "");
+    // Too little for even one: the message says so, with the picture's size.
+    const ToolRun tooLittle = run({"a.jpg"}, false, rlim_t{450} << 20);
+    EXPECT_EQ(tooLittle.exitCode, 1);
+    EXPECT_EQ(tooLittle.err, "Not enough memory to read a.jpg (8192 x 8192 pixels).\n");
+}
+#endif
 
 TEST_F(ConvertToolTest, BatchesOfDecodedPicturesEndCleanlyWhicheverThreadDecodesFirst) {
     QImage photo(300, 200, QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #include "tools/convert/ConvertBatch.h"
 
+#include "base/MemoryBudget.h"
 #include "base/Text.h"
 #include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
@@ -134,20 +135,23 @@ void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptio
 int runBatch(const std::vector<BatchItem>& items, const ConvertOptions& options,
              PictureDecoder& decoder, FILE* errors) {
     OrderedPrinter printer(items, errors);
+    const unsigned jobs =
+        options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(items.size(), jobs);
+    // Pictures are decoded at once only as far as they fit in memory together.
+    MemoryBudget budget(availableMemory(static_cast<unsigned>(threads)));
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t i = next++; i < items.size(); i = next++) {
             const BatchItem& item = items[i];
             PictureOutcome outcome;
             if (item.problem.empty())
-                outcome = convertOnePicture(item.path, options, decoder);
+                outcome = convertOnePicture(item.path, options, decoder, &budget);
             else
                 outcome.err = item.problem + "\n";
             printer.put(i, std::move(outcome));
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(items.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::jthread> workers;
     for (std::size_t t = 1; t < threads; ++t)
         workers.emplace_back(work);

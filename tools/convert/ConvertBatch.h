@@ -26,7 +26,8 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments);
 // write the same file or write over a picture of the batch.
 void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptions& options);
 
-// Converts the pictures in parallel on every core, printing each result line
+// Converts the pictures in parallel (--jobs of them, or one a core) within a
+// memory budget (see MemoryBudget), printing each result line
 // with the picture's path and ": " in front, in the order of the items.
 // Result lines go to standard output, errors to `errors`. Returns the exit
 // status: 0 when every picture was converted, else 1.

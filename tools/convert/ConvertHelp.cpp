@@ -36,6 +36,7 @@ constexpr std::string_view kSynopsis =
     "  --preview FILE.png   write what the LCD will show (one PICTURE only)\n"
     "  --no-listing         leave out the listing and the hex stream\n"
     "  --out-dir DIR        write every output in DIR, made when missing\n"
+    "  --jobs N             convert at most N pictures at once (default: one a core)\n"
     "  --layout vertical|horizontal\n"
     "                       byte layout of listing and hex stream (default vertical)\n"
     "  --header TEXT        first text of each listing line (default \"Data: \")\n"

@@ -36,6 +36,17 @@ std::string* textOption(ConvertOptions& options, std::string_view name) {
     return nullptr;
 }
 
+// A count of 1 to 1024 workers, in decimal digits only.
+unsigned jobCount(const std::string& value) {
+    const bool digits = !value.empty() && value.size() <= 4 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned count = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+    if (count < 1 || count > 1024)
+        throw UsageError{"--jobs is a number of pictures at once from 1 to 1024, not '" + value +
+                         "'"};
+    return count;
+}
+
 prepare::Options& preparing(ConvertOptions& options) {
     if (!options.prepare)
         options.prepare.emplace();
@@ -81,13 +92,15 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
         std::string value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
-        } else if (name == "--layout" || textOption(options, name) ||
+        } else if (name == "--layout" || name == "--jobs" || textOption(options, name) ||
                    prepareOptionTakesValue(name) || sourceOptionTakesValue(name)) {
             if (i + 1 == argc)
                 throw UsageError{"option " + std::string(name) + " needs a value"};
             value = argv[++i];
         }
-        if (name == "--layout") {
+        if (name == "--jobs") {
+            options.jobs = jobCount(value);
+        } else if (name == "--layout") {
             if (value == "vertical")
                 options.layout = Layout::Vertical;
             else if (value == "horizontal")

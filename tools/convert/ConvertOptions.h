@@ -17,6 +17,7 @@ struct ConvertOptions {
     std::vector<std::string> pictures;       // files and folders as given
     std::optional<prepare::Options> prepare; // set by any of the preparing options
     SourceOptions source;                    // C header, X bitmap, preview, --decode
+    unsigned jobs = 0;                       // pictures converted at once; 0: one a core
 };
 
 // A command line that makes no sense; the tool prints the problem and where help is.

@@ -1,6 +1,8 @@
 #include "tools/convert/ConvertPicture.h"
 
 #include "base/Error.h"
+#include "base/InputFile.h"
+#include "base/MemoryBudget.h"
 #include "base/Text.h"
 #include "convert/ByteText.h"
 #include "convert/ConversionState.h"
@@ -9,6 +11,8 @@
 #include "picture/PictureRows.h"
 #include "tools/convert/SourceOutputs.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
@@ -51,8 +55,35 @@ std::optional<ConversionOutcome> convertFromRows(const std::string& path,
 
 } // namespace
 
+namespace {
+
+// Enough of a file to tell its picture's size for every format that has one
+// near its start, whatever comes before it (a JPEG's thumbnail, say).
+constexpr std::uint64_t kMemoryHeadBytes = std::uint64_t{1} << 20;
+
+constexpr std::uint64_t kPreparedMemory = std::uint64_t{4096} * 4096 * 2 * sizeof(Color);
+
+// What reading the file whole and working on its picture takes: the reader's
+// need, and about a byte a pixel more for preparing and the outputs.
+std::uint64_t wholePictureMemory(const std::string& path, PictureDecoder& decoder) {
+    InputFile file(path);
+    std::vector<std::uint8_t> head(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kMemoryHeadBytes)));
+    head.resize(file.readAt(0, head.data(), head.size()));
+    const ReadingMemory reading = pictureReadingMemory(head, file.size(), path, decoder);
+    return reading.bytes + reading.pixels;
+}
+
+std::optional<MemoryBudget::Share> take(MemoryBudget* budget, std::uint64_t bytes) {
+    if (budget == nullptr)
+        return std::nullopt;
+    return budget->take(bytes);
+}
+
+} // namespace
+
 PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& options,
-                                 PictureDecoder& decoder) {
+                                 PictureDecoder& decoder, MemoryBudget* budget) {
     PictureOutcome outcome;
     try {
         FixedConversionInput input = options.input;
@@ -61,12 +92,19 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         // BMP and PNG convert straight from their rows, prepared and written
         // to the other outputs on the way when that needs no whole picture.
         std::optional<ConversionOutcome> converted;
-        if (!options.prepare && !options.source.needPicture())
-            converted = convertFileRows(options.layout, path, input, state);
-        else if (!options.source.preview &&
-                 (!options.prepare || prepare::preparesInRows(*options.prepare)))
-            converted = convertFromRows(path, options, input, state);
+        {
+            // Rows, and the prepared picture of at most 4096 x 4096 pixels.
+            const auto share =
+                take(budget, pictureRowsMemory(kMaxSide) + (options.prepare ? kPreparedMemory : 0));
+            if (!options.prepare && !options.source.needPicture())
+                converted = convertFileRows(options.layout, path, input, state);
+            else if (!options.source.preview &&
+                     (!options.prepare || prepare::preparesInRows(*options.prepare)))
+                converted = convertFromRows(path, options, input, state);
+        }
         if (!converted) {
+            const auto share =
+                budget ? take(budget, wholePictureMemory(path, decoder)) : std::nullopt;
             std::vector<std::string> warnings;
             Image picture = readPictureFile(path, decoder, &warnings);
             for (const std::string& warning : warnings)

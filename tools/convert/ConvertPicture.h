@@ -5,8 +5,9 @@
 #include <string>
 
 namespace dm {
+class MemoryBudget;
 class PictureDecoder;
-}
+} // namespace dm
 
 namespace dm::tool {
 
@@ -19,8 +20,10 @@ struct PictureOutcome {
     std::string err;
 };
 
-// Reads one picture and writes its listing and hex stream beside it.
+// Reads one picture and writes its listing and hex stream beside it. With a
+// budget, the picture's memory is taken from it first, for as long as the
+// picture is held.
 PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& options,
-                                 PictureDecoder& decoder);
+                                 PictureDecoder& decoder, MemoryBudget* budget = nullptr);
 
 } // namespace dm::tool

@@ -65,4 +65,9 @@ std::size_t LazyDecoder::frameCount(std::span<const std::uint8_t> bytes, Picture
     return loaded().frameCount(bytes, format);
 }
 
+std::optional<std::uint64_t> LazyDecoder::decodeMemory(std::span<const std::uint8_t> bytes,
+                                                       PictureFormat format) {
+    return loaded().decodeMemory(bytes, format);
+}
+
 } // namespace dm::tool
