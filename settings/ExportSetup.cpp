@@ -21,6 +21,9 @@ std::optional<ExportSetup> readExportSetup(const ProfileFile& file, ByteFormat f
     setup.format = formatFromKey(profile.readString(kExportSection, "Format")).value_or(fallback);
     setup.name = profile.readString(kExportSection, "Name");
     setup.picture = profile.readString(kExportSection, "Picture");
+    setup.target = choiceByKey(kTargets, profile.readString(kExportSection, "Target"));
+    setup.ones = choiceByKey(kOnesRules, profile.readString(kExportSection, "Ones"))
+                     .value_or(OnesRule::Dark);
     return setup;
 }
 
@@ -28,6 +31,9 @@ void writeExportSetup(ProfileFile& file, const ExportSetup& setup) {
     file.writeString(kExportSection, "Format", formatKey(setup.format));
     file.writeString(kExportSection, "Name", setup.name);
     file.writeString(kExportSection, "Picture", setup.picture);
+    file.writeString(kExportSection, "Target",
+                     setup.target ? choiceOf(kTargets, *setup.target).key : "");
+    file.writeString(kExportSection, "Ones", choiceOf(kOnesRules, setup.ones).key);
 }
 
 } // namespace dm

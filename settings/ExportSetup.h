@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ByteFormat.h"
+#include "convert/Target.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ struct ExportSetup {
     ByteFormat format = ByteFormat::VerticalPages; // key "Format": hmsb, hlsb, vpages, vpages-msb
     std::string name;                              // key "Name": the array name last typed
     std::string picture; // key "Picture": file name (Latin-1) of the picture it was typed for
+    std::optional<Target> target;   // key "Target": a target's word, empty for none
+    OnesRule ones = OnesRule::Dark; // key "Ones": dark or light
 
     bool operator==(const ExportSetup&) const = default;
 

@@ -16,11 +16,16 @@ TEST_F(ExportSetupTest, TheSectionIsOnlyThereOnceWritten) {
     const std::string before = fileText(file.path());
     EXPECT_EQ(readExportSetup(file, ByteFormat::HorizontalMsb), std::nullopt);
 
-    const ExportSetup setup{ByteFormat::VerticalPagesMsb, "splash", "splash screen.bmp"};
+    ExportSetup setup{ByteFormat::VerticalPagesMsb, "splash", "splash screen.bmp", {}, {}};
     writeExportSetup(file, setup);
     EXPECT_EQ(readExportSetup(file, ByteFormat::HorizontalMsb), setup);
-    EXPECT_EQ(fileText(file.path()), before + "[Export]\r\nFormat=vpages-msb\r\nName=splash\r\n"
-                                              "Picture=splash screen.bmp\r\n");
+    EXPECT_EQ(fileText(file.path()), before +
+                                         "[Export]\r\nFormat=vpages-msb\r\nName=splash\r\n"
+                                         "Picture=splash screen.bmp\r\nTarget=\r\nOnes=dark\r\n");
+    setup.target = Target::Sh1106;
+    setup.ones = OnesRule::Light;
+    writeExportSetup(file, setup);
+    EXPECT_EQ(readExportSetup(file, ByteFormat::HorizontalMsb), setup);
 }
 
 TEST_F(ExportSetupTest, UnknownFormatFallsBackAndNamesFollowTheirPicture) {

@@ -309,7 +309,7 @@ TEST_F(WindowTest, DropDownsAreNamedByTheirLabels) {
     PortSetupDialog setup(dm::LineSettings{}, form.get());
     PrepareDialog prepare(form->Image1->image(), dm::PrepareSetup{}, form.get());
     ImportBytesDialog import(form.get());
-    ArrayDialog source(ArrayDialog::Kind::CSource, form.get());
+    ArrayDialog source(ArrayDialog::Kind::CSource, QSize(128, 64), form.get());
     const struct {
         QComboBox* list;
         QString name;
@@ -327,6 +327,9 @@ TEST_F(WindowTest, DropDownsAreNamedByTheirLabels) {
         {dm::test::child<QComboBox>(*form->LcdPreview, "cbLook"), "Look"},
         {import.cbFormat, "Format"},
         {source.cbFormat, "Format"},
+        {source.cbTarget, "Target"},
+        {source.cbOnes, "1 bits"},
+        {import.cbOnes, "1 bits"},
     };
     for (const auto& l : lists) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(l.list);

@@ -5,6 +5,7 @@
 #include "picture/LcdLook.h"
 #include "tests/support/Child.h"
 #include "tests/support/ui/WindowFixture.h"
+#include "ui/common/ChoiceBox.h"
 #include "ui/common/QtImage.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
@@ -248,6 +249,69 @@ TEST_F(ExportWindowTest, ControlShiftEExportsAlsoFromAnEditWhichKeepsControlE) {
     dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog&) { return false; }));
     QTest::keyClick(form->edLineHdr, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(dialogs.dialogRuns.empty());
+}
+
+// The target brings its format and file; size and byte count follow the choices.
+TEST_F(ExportWindowTest, ATargetChoosesFormatAndFileAndThePreviewShowsItsRule) {
+    form->mmiLcdPreview->trigger();
+    LcdPreviewWindow& preview = *form->LcdPreview;
+    dm::test::child<QSpinBox>(preview, "edZoom")->setValue(1);
+    dm::test::child<QComboBox>(preview, "cbLook")->setCurrentIndex(2); // Black OLED: 1 bits lit
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        EXPECT_EQ(d.cbTarget->currentIndex(), 0); // none yet: a header as before
+        EXPECT_EQ(d.lblSize->text(), "128 x 64 pixels");
+        EXPECT_EQ(d.lblByteCount->text(), "1024 bytes in a C header");
+        d.chooseTarget(dm::Target::U8g2);
+        EXPECT_EQ(d.cbFormat->currentText(), "Horizontal, LSB first");
+        d.chooseTarget(dm::Target::Ssd1306);
+        EXPECT_EQ(d.cbFormat->currentText(), "Vertical pages");
+        EXPECT_EQ(d.cbTarget->currentText(), "ssd1306: SSD1306 OLED page buffer");
+        choicebox::choose(d.cbOnes, dm::kOnesRules, dm::OnesRule::Light);
+        return true;
+    }));
+    dialogs.saveNames.push_back(QString::fromStdString(path("logo.h")));
+    form->mmiExportC->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    const std::string header = readFile(path("logo.h"));
+    EXPECT_NE(header.find("static const uint8_t logo[1024] = {"), std::string::npos) << header;
+    EXPECT_NE(header.find("1 bits are light pixels"), std::string::npos);
+    EXPECT_NE(ini().find("Target=ssd1306\r\nOnes=light\r\n"), std::string::npos) << ini();
+
+    // On the OLED look the lit pixels are the picture's light ones: it looks as drawn.
+    EXPECT_EQ(dm::test::child<QLabel>(preview, "lblConversion")->text(),
+              "Last export, logo.h for ssd1306, 1 bits are light "
+              "pixels: 128 x 64 pixels, Vertical pages: 1024 bytes");
+    const dm::Image picture = panelPicture();
+    const QImage& shown = preview.shownImage();
+    ASSERT_EQ(shown.size(), QSize(128, 64));
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            differ += shown.pixel(x, y) != qtimage::toQRgb(picture.pixel(x, y) == dm::kBlack
+                                                               ? dm::rgb(0, 0, 0)
+                                                               : dm::rgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(differ, 0);
+
+    // The next export offers the same; MicroPython writes a module, checked for its names.
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        EXPECT_EQ(d.chosenTarget(), dm::Target::Ssd1306);
+        EXPECT_EQ(d.cbOnes->currentText(), "Light pixels");
+        d.chooseTarget(dm::Target::MicroPython);
+        d.cbFormat->setCurrentIndex(0); // hmsb: MONO_HLSB
+        EXPECT_EQ(d.lblByteCount->text(), "1024 bytes in a MicroPython module");
+        d.edArrayName->setText("None");
+        return true;
+    }));
+    dialogs.dialogRuns.push_back(answer<ArrayDialog>([](ArrayDialog& d) {
+        d.edArrayName->setText("logo");
+        return true;
+    }));
+    dialogs.saveNames.push_back(QString::fromStdString(path("logo.py")));
+    form->mmiExportC->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("word of Python")) << dialogs.errors[0].toStdString();
+    EXPECT_NE(readFile(path("logo.py")).find("WIDTH, HEIGHT, framebuf.MONO_HLSB)\n"),
+              std::string::npos);
 }
 
 // The preview shows the bytes the conversion wrote, read from its hex stream.

@@ -2,13 +2,15 @@
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
 //       [picture=FILE] [prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]
-//       [import=FILE] [import-chooser]
+//       [import=FILE] [import-chooser] [export[=TARGET[,light]]] [exported=TARGET[,light]]
 // picture= puts a picture read by Qt into the window; prepare shows the
 // Prepare for Display dialog on it (128x64 and no dithering unless given);
 // prepared applies that dialog's result to the window; preview shows the LCD
 // preview of the picture's vertical bytes (LOOK 0 to 2, ZOOM 1 to 8); import=
 // shows Import Bytes asking about FILE, import-chooser its file chooser (WxH "keep" prepares at the
-// picture's size).
+// picture's size); export
+// shows the Export C Source dialog with that target and rule chosen, and
+// exported the LCD preview of what that export writes, in the OLED look.
 
 #include "convert/ByteFormat.h"
 #include "prepare/Prepare.h"
@@ -17,6 +19,7 @@
 #include "ui/document/DocumentController.h"
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
+#include "ui/export/ExportDialogs.h"
 #include "ui/prepare/PrepareDialog.h"
 #include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
@@ -28,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -67,7 +71,8 @@ int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
                              "[prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]] "
-                             "[import=FILE] [import-chooser]\n");
+                             "[import=FILE] [import-chooser]\n"
+                             "       [export[=TARGET[,light]]] [exported=TARGET[,light]]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -77,6 +82,7 @@ int main(int argc, char* argv[]) {
     form->show();
     QWidget* shot = form.get();
     std::unique_ptr<PrepareDialog> prepare;
+    std::unique_ptr<ArrayDialog> array;
     for (int i = 2; i < argc; ++i) {
         const QString step = QString::fromLocal8Bit(argv[i]);
         if (step == QLatin1String("zoom")) {
@@ -95,6 +101,33 @@ int main(int argc, char* argv[]) {
                 prepare->hide();
             }
             shot = form.get();
+        } else if (step.startsWith(QLatin1String("export"))) {
+            const QStringList given = step.mid(step.indexOf(QLatin1Char('=')) + 1).split(',');
+            const std::optional<dm::Target> target =
+                dm::choiceByWord(dm::kTargets, given[0].toStdString());
+            const dm::OnesRule ones =
+                given.value(1) == QLatin1String("light") ? dm::OnesRule::Light : dm::OnesRule::Dark;
+            const dm::Image& picture = form->Image1->image();
+            if (step.startsWith(QLatin1String("exported="))) {
+                const dm::ByteFormat format =
+                    target ? dm::targetName(*target).format : dm::ByteFormat::VerticalPages;
+                form->LcdPreview->exportMade(
+                    {dm::pictureBytes(picture, format, ones), format, picture.width(),
+                     picture.height()},
+                    QStringLiteral("Last export, logo.h for %1, %2")
+                        .arg(given[0], QString::fromStdString(dm::onesPhrase(ones))));
+                dm::test::child<QComboBox>(*form->LcdPreview, "cbLook")->setCurrentIndex(2);
+                form->LcdPreview->showInFront();
+                shot = form->LcdPreview;
+                continue;
+            }
+            array = std::make_unique<ArrayDialog>(
+                ArrayDialog::Kind::CSource, QSize(picture.width(), picture.height()), form.get());
+            array->edArrayName->setText(QStringLiteral("logo"));
+            array->chooseTarget(target);
+            array->cbOnes->setCurrentIndex(ones == dm::OnesRule::Light ? 1 : 0);
+            array->show();
+            shot = array.get();
         } else if (step.startsWith(QLatin1String("preview"))) {
             const dm::Image& picture = form->Image1->image();
             const auto format = dm::ByteFormat::VerticalPages;

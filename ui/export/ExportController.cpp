@@ -5,6 +5,7 @@
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
 #include "convert/ImportSize.h"
+#include "convert/PythonModule.h"
 #include "settings/ExportSetup.h"
 #include "ui/common/ChoiceBox.h"
 #include "ui/common/ControlText.h"
@@ -37,7 +38,34 @@ QFileInfo documentFile(const PictureDocument& document) {
 struct ExportController::Choice {
     std::string name;
     dm::ByteFormat format;
+    std::optional<dm::Target> target;
+    dm::OnesRule ones = dm::OnesRule::Dark;
+
+    dm::FileKind file() const {
+        return target ? dm::targetName(*target).file : dm::FileKind::CHeader;
+    }
 };
+
+namespace {
+
+// The file dialog's title, filter and suffix for what a target writes.
+struct FileAsked {
+    QString filter;
+    QString suffix;
+};
+FileAsked fileAsked(dm::FileKind file) {
+    switch (file) {
+    case dm::FileKind::PythonModule:
+        return {QStringLiteral("MicroPython modules (*.py)"), QStringLiteral(".py")};
+    case dm::FileKind::RawBytes:
+        return {QStringLiteral("Raw bytes (*.bin)"), QStringLiteral(".bin")};
+    case dm::FileKind::CHeader:
+        break;
+    }
+    return {QStringLiteral("C headers (*.h)"), QStringLiteral(".h")};
+}
+
+} // namespace
 
 ExportController::ExportController(ExportContext context) : c_(context) {}
 
@@ -48,18 +76,32 @@ bool ExportController::askArray(bool source, Choice& choice) {
     setup.format = layoutFormat;
     if (const dm::ProfileFile* file = c_.settings.file())
         setup = dm::readExportSetup(*file, layoutFormat).value_or(setup);
-    ArrayDialog dialog(source ? ArrayDialog::Kind::CSource : ArrayDialog::Kind::Xbm, c_.window);
+    const dm::Image& picture = c_.document.picture();
+    ArrayDialog dialog(source ? ArrayDialog::Kind::CSource : ArrayDialog::Kind::Xbm,
+                       QSize(picture.width(), picture.height()), c_.window);
     setLatin1Text(dialog.edArrayName, setup.nameFor(latin1Text(document.fileName()),
                                                     latin1Text(document.completeBaseName())));
+    dialog.chooseTarget(setup.target);
     FormatChoice::choose(dialog.cbFormat, setup.format);
+    choicebox::choose(dialog.cbOnes, dm::kOnesRules, setup.ones);
     // A name that cannot be used is explained and asked again, as typed.
     for (;;) {
         if (!c_.dialogs.runDialog(dialog))
             return false;
         choice.name = latin1Text(dialog.edArrayName);
         choice.format = FormatChoice::chosen(dialog.cbFormat);
+        choice.target = dialog.chosenTarget();
+        choice.ones = choicebox::chosen(dialog.cbOnes, dm::kOnesRules);
         try {
-            dm::checkArrayName(choice.name);
+            if (choice.file() == dm::FileKind::PythonModule) {
+                dm::checkPythonName(choice.name);
+                if (!dm::frameBufferMode(choice.format))
+                    throw dm::Error("MicroPython's framebuf has no mode for " +
+                                    std::string(dm::formatCaption(choice.format)) +
+                                    ": choose another format");
+            } else {
+                dm::checkArrayName(choice.name);
+            }
             return true;
         } catch (const dm::Error& e) {
             c_.dialogs.showError(c_.window, errorBoxQText(e.what()));
@@ -78,20 +120,54 @@ void ExportController::remember(const Choice& choice) {
     dm::ProfileFile* file = c_.settings.file();
     if (file == nullptr)
         return;
-    dm::writeExportSetup(
-        *file, {choice.format, choice.name, latin1Text(documentFile(c_.document).fileName())});
+    dm::writeExportSetup(*file, {choice.format, choice.name,
+                                 latin1Text(documentFile(c_.document).fileName()), choice.target,
+                                 choice.ones});
+}
+
+void ExportController::tellExported(const Choice& choice, dm::ByteFormat format,
+                                    const QString& file) {
+    if (!c_.exported)
+        return;
+    const dm::Image& picture = c_.document.picture();
+    const QString target = choice.target
+                               ? QStringLiteral(" for %1").arg(QString::fromLatin1(
+                                     dm::targetName(*choice.target).word.data(),
+                                     qsizetype(dm::targetName(*choice.target).word.size())))
+                               : QString();
+    c_.exported(
+        {dm::pictureBytes(picture, format, choice.ones), format, picture.width(), picture.height()},
+        QStringLiteral("Last export, %1%2, %3")
+            .arg(QFileInfo(file).fileName(), target,
+                 QString::fromStdString(dm::onesPhrase(choice.ones))));
 }
 
 void ExportController::exportCSource() {
     Choice choice;
     QString target;
-    if (!askArray(true, choice) ||
-        !askTarget(QStringLiteral("Export C Source"), QStringLiteral("C headers (*.h)"),
-                   QStringLiteral(".h"), choice.name, target))
+    if (!askArray(true, choice))
         return;
-    dm::writeCHeader(toPath(target), c_.document.picture(), choice.format,
-                     {choice.name, latin1Text(documentFile(c_.document).fileName())});
+    const FileAsked asked = fileAsked(choice.file());
+    if (!askTarget(QStringLiteral("Export C Source"), asked.filter, asked.suffix, choice.name,
+                   target))
+        return;
+    const dm::Image& picture = c_.document.picture();
+    const dm::ArrayTexts texts{choice.name, latin1Text(documentFile(c_.document).fileName())};
+    switch (choice.file()) {
+    case dm::FileKind::CHeader:
+        dm::writeCHeader(toPath(target), picture, choice.format, texts,
+                         {choice.ones, choice.target ? dm::targetName(*choice.target).declaration
+                                                     : dm::Declaration::Progmem});
+        break;
+    case dm::FileKind::PythonModule:
+        dm::writePythonModule(toPath(target), picture, choice.format, texts, choice.ones);
+        break;
+    case dm::FileKind::RawBytes:
+        dm::writeRawBytes(toPath(target), picture, choice.format, choice.ones);
+        break;
+    }
     remember(choice);
+    tellExported(choice, choice.format, target);
 }
 
 void ExportController::exportXbm() {
@@ -102,9 +178,10 @@ void ExportController::exportXbm() {
                    QStringLiteral(".xbm"), choice.name, target))
         return;
     dm::writeXbm(toPath(target), c_.document.picture(),
-                 {choice.name, latin1Text(documentFile(c_.document).fileName())});
-    // The hidden format choice held the C format as it was: it stays.
+                 {choice.name, latin1Text(documentFile(c_.document).fileName())}, choice.ones);
+    // The hidden choices held the C export's target and format as they were: they stay.
     remember(choice);
+    tellExported(choice, dm::ByteFormat::HorizontalLsb, target);
 }
 
 void ExportController::importBytes() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class Dialogs;
@@ -22,6 +23,9 @@ struct ExportContext {
     PictureDocument& document;
     SettingsFile& settings;
     QStatusBar* status;
+    // Told the bytes of every export (1 bits as the export's rule made them)
+    // and a line saying what was written: the LCD preview shows them.
+    std::function<void(const dm::PictureBytes&, const QString&)> exported;
 };
 
 // File menu: "Export C Source...", "Export XBM..." and "Import Bytes...".
@@ -41,13 +45,15 @@ public:
     }
 
 private:
-    // The name and, for C source, the format asked for; false on Cancel.
+    // The name, the 1-bit rule and, for C source, the target and format
+    // asked for; false on Cancel.
     struct Choice;
     bool askArray(bool source, Choice& choice);
     // The file to write, asked with a replace question for an existing one.
     bool askTarget(const QString& title, const QString& filter, const QString& suffix,
                    const std::string& name, QString& target);
     void remember(const Choice& choice);
+    void tellExported(const Choice& choice, dm::ByteFormat format, const QString& file);
 
     ExportContext c_;
     QString importName_; // the last file imported, offered again

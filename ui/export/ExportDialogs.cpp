@@ -58,19 +58,81 @@ QComboBox* makeOnesChoice(QWidget* parent, const char* name) {
     return box;
 }
 
-ArrayDialog::ArrayDialog(Kind kind, QWidget* parent) : QDialog(parent) {
+ArrayDialog::ArrayDialog(Kind kind, QSize picture, QWidget* parent)
+    : QDialog(parent), kind_(kind), picture_(picture) {
     const bool source = kind == Kind::CSource;
     setObjectName(QStringLiteral("ArrayDialog"));
     setWindowTitle(source ? QStringLiteral("Export C Source") : QStringLiteral("Export X Bitmap"));
     auto* form = new QFormLayout;
+    // The platform's own form: labels beside their fields, fields that grow.
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    cbTarget = new NamedComboBox(this);
+    cbTarget->setObjectName(QStringLiteral("cbTarget"));
+    cbTarget->setAccessibleName(QStringLiteral("Target"));
+    cbTarget->addItem(QStringLiteral("None: a C header in the format below"));
+    for (const dm::TargetName& target : dm::kTargets)
+        cbTarget->addItem(
+            QStringLiteral("%1: %2")
+                .arg(QLatin1String(target.word.data(), qsizetype(target.word.size())))
+                .arg(QLatin1String(target.caption.data(), qsizetype(target.caption.size()))));
     edArrayName = namedEdit(this, "edArrayName", QStringLiteral("Array name"));
-    form->addRow(QStringLiteral("Array &name:"), edArrayName);
     cbFormat = FormatChoice::make(this, "cbFormat");
+    cbOnes = makeOnesChoice(this, "cbOnes");
+    cbOnes->setToolTip(QStringLiteral("Which pixels of the picture become 1 bits: an OLED lights "
+                                      "them, an LCD darkens them"));
+    lblSize = new QLabel(this);
+    lblSize->setObjectName(QStringLiteral("lblSize"));
+    lblByteCount = new QLabel(this);
+    lblByteCount->setObjectName(QStringLiteral("lblByteCount"));
+    if (source)
+        form->addRow(QStringLiteral("&Target:"), cbTarget);
+    else
+        cbTarget->hide();
+    form->addRow(QStringLiteral("Array &name:"), edArrayName);
     if (source)
         form->addRow(QStringLiteral("&Format:"), cbFormat);
     else
         cbFormat->hide();
+    form->addRow(QStringLiteral("1 &bits:"), cbOnes);
+    form->addRow(QStringLiteral("Picture:"), lblSize);
+    form->addRow(QStringLiteral("Bytes:"), lblByteCount);
+    lblSize->setText(QStringLiteral("%1 x %2 pixels").arg(picture.width()).arg(picture.height()));
     finish(*this, form);
+    connect(cbTarget, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
+    connect(cbFormat, &QComboBox::currentIndexChanged, this, [this] { showByteCount(); });
+    showByteCount();
+}
+
+std::optional<dm::Target> ArrayDialog::chosenTarget() const {
+    const int at = cbTarget->currentIndex();
+    if (kind_ == Kind::Xbm || at < 1 || at > int(std::size(dm::kTargets)))
+        return std::nullopt;
+    return dm::kTargets[std::size_t(at - 1)].value;
+}
+
+void ArrayDialog::chooseTarget(std::optional<dm::Target> target) {
+    cbTarget->setCurrentIndex(target ? dm::choiceIndex(dm::kTargets, *target) + 1 : 0);
+}
+
+// A target brings its format; a format chosen after it overrides it.
+void ArrayDialog::targetChosen() {
+    if (const std::optional<dm::Target> target = chosenTarget())
+        FormatChoice::choose(cbFormat, dm::targetName(*target).format);
+    showByteCount();
+}
+
+void ArrayDialog::showByteCount() {
+    const dm::ByteFormat format =
+        kind_ == Kind::Xbm ? dm::ByteFormat::HorizontalLsb : FormatChoice::chosen(cbFormat);
+    const std::int64_t count = dm::formatByteCount(format, picture_.width(), picture_.height());
+    const std::optional<dm::Target> target = chosenTarget();
+    const dm::FileKind file = target ? dm::targetName(*target).file : dm::FileKind::CHeader;
+    const QString where = kind_ == Kind::Xbm ? QStringLiteral("an X bitmap")
+                          : file == dm::FileKind::PythonModule
+                              ? QStringLiteral("a MicroPython module")
+                          : file == dm::FileKind::RawBytes ? QStringLiteral("a raw .bin file")
+                                                           : QStringLiteral("a C header");
+    lblByteCount->setText(QStringLiteral("%1 bytes in %2").arg(count).arg(where));
 }
 
 ImportBytesDialog::ImportBytesDialog(QWidget* parent) : QDialog(parent) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "convert/ByteFormat.h"
+#include "convert/Target.h"
 
 #include <QDialog>
+#include <QSize>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,16 +21,32 @@ public:
     static void choose(QComboBox* box, dm::ByteFormat format);
 };
 
-// "Export C Source" (name and byte format) or "Export X Bitmap" (name only):
-// asked before the file name.
+// "Export C Source" (target, name, byte format, 1 bits) or "Export X Bitmap"
+// (name and 1 bits): asked before the file name, for a picture of the size
+// given, whose size and byte count the dialog shows as the choices change.
 class ArrayDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Kind { CSource, Xbm };
-    ArrayDialog(Kind kind, QWidget* parent);
+    ArrayDialog(Kind kind, QSize picture, QWidget* parent);
 
+    // The target chosen; none for the first entry, a C header in the format.
+    std::optional<dm::Target> chosenTarget() const;
+    void chooseTarget(std::optional<dm::Target> target);
+
+    QComboBox* cbTarget; // hidden for an X bitmap
     QLineEdit* edArrayName;
     QComboBox* cbFormat; // hidden for an X bitmap, whose order is fixed
+    QComboBox* cbOnes;
+    QLabel* lblSize;      // "128 x 64 pixels"
+    QLabel* lblByteCount; // "1024 bytes in a C header"
+
+private:
+    void targetChosen();
+    void showByteCount();
+
+    Kind kind_;
+    QSize picture_;
 };
 
 // A choice of which pixels the 1 bits are, in the order of dm::kOnesRules.

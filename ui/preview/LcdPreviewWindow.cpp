@@ -101,6 +101,16 @@ LcdPreviewWindow::LcdPreviewWindow(Dialogs& dialogs, const ErrorGuard& guard,
 
 void LcdPreviewWindow::conversionMade(std::vector<std::uint8_t> bytes, std::int32_t width,
                                       std::int32_t height, dm::ByteFormat format) {
+    take(std::move(bytes), width, height, format, QString());
+}
+
+void LcdPreviewWindow::exportMade(const dm::PictureBytes& bytes, const QString& what) {
+    take(bytes.bytes, bytes.width, bytes.height, bytes.format, what);
+}
+
+void LcdPreviewWindow::take(std::vector<std::uint8_t> bytes, std::int32_t width,
+                            std::int32_t height, dm::ByteFormat format, const QString& origin) {
+    origin_ = origin;
     bytes_ = std::move(bytes);
     width_ = width;
     height_ = height;
@@ -128,7 +138,8 @@ void LcdPreviewWindow::decode() {
     decoded_ = true;
     pixels_ = dm::pictureFromBytes(bytes_.data(), bytes_.size(), width_, height_, format_);
     const auto caption = dm::formatCaption(format_);
-    conversion_ = QStringLiteral("%1 x %2 pixels, %3: %4 bytes")
+    conversion_ = QStringLiteral("%1%2 x %3 pixels, %4: %5 bytes")
+                      .arg(origin_.isEmpty() ? QString() : origin_ + QStringLiteral(": "))
                       .arg(width_)
                       .arg(height_)
                       .arg(QString::fromLatin1(caption))

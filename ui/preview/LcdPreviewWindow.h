@@ -22,9 +22,10 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 
-// "LCD Preview": the bytes of the last conversion read back into pixels and
-// drawn as the panel shows them, zoomed, with a pixel grid if asked, in one
-// of the panel looks. Shown beside the main window; follows every conversion.
+// "LCD Preview": the bytes of the last conversion (or export) read back into
+// pixels and drawn as the panel shows them, 1 bits on, zoomed, with a pixel
+// grid if asked, in one of the panel looks. Shown beside the main window;
+// follows every conversion and export.
 class LcdPreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +37,9 @@ public:
     // A conversion wrote these bytes for a width x height picture.
     void conversionMade(std::vector<std::uint8_t> bytes, std::int32_t width, std::int32_t height,
                         dm::ByteFormat format);
+    // An export wrote these bytes; `what` says which file and which 1-bit
+    // rule. The preview shows them, the 1 bits on, as the panel would.
+    void exportMade(const dm::PictureBytes& bytes, const QString& what);
     void showInFront();
 
     // The pixels the bytes make (dark: on) and the picture shown of them.
@@ -66,6 +70,8 @@ private:
     static constexpr int kBezel = 14; // around the glass
     static constexpr int kLeastWidth = 420, kLeastHeight = 240;
 
+    void take(std::vector<std::uint8_t> bytes, std::int32_t width, std::int32_t height,
+              dm::ByteFormat format, const QString& origin);
     void decode();
     void render();
     void fitToPreview();
@@ -80,6 +86,7 @@ private:
     dm::Image pixels_;
     QImage shown_;
     QString conversion_; // what the last conversion made, for lblConversion
+    QString origin_;     // empty for a conversion, the export's line for an export
     QString saveName_;
     QScrollArea* scroll_;
     bool used_ = false; // the zoom or the look was chosen, here or in the file

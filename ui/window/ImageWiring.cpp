@@ -140,7 +140,10 @@ void TImageForm::createControllers() {
         UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
         *document_);
     export_ = std::make_unique<ExportController>(
-        ExportContext{this, dialogs_, *document_, settings_, StatusBar1});
+        ExportContext{this, dialogs_, *document_, settings_, StatusBar1,
+                      [this](const dm::PictureBytes& bytes, const QString& what) {
+                          LcdPreview->exportMade(bytes, what);
+                      }});
     LcdPreview = new LcdPreviewWindow(
         dialogs_, guard_,
         [this](const QString& remembered) { return document_->inDocumentFolder(remembered); },
