@@ -41,28 +41,18 @@ bool allSame(const std::vector<std::size_t>& values) {
 
 BundleHeader::BundleHeader(const std::string& path, std::string name, BundleStyle style)
     : path_(path), name_((checkArrayName(name), std::move(name))), macro_(macroName(name_)),
-      style_(style), file_(path) {
+      style_(style), progmem_(style.array.declaration == Declaration::Progmem), file_(path) {
     for (std::string_view word : kMacroWords)
         headerWords_.insert(macro_ + std::string(word));
     for (std::string_view word : kTableWords)
         headerWords_.insert(name_ + std::string(word));
-    std::string head = "/* " + name_ + ": pictures in " +
-                       std::string(formatCaption(style_.format)) + ", listed in order by " + name_ +
-                       "_frames[] at the end */\n";
-    head += "#ifndef " + macro_ + "_H\n#define " + macro_ + "_H\n\n#include <stdint.h>\n";
-    if (style_.progmem)
-        head += "#ifdef __AVR__\n"
-                "#include <avr/pgmspace.h>\n"
-                "#elif !defined(PROGMEM)\n"
-                "#define PROGMEM\n"
-                "#endif\n";
-    if (style_.compress)
-        head += "\n/* The arrays whose " + name_ +
-                "_compressed[] entry is 1 are run-length encoded: packets\n"
-                " * of a count byte C, then C + 1 literal bytes (C below 128) or one byte\n"
-                " * repeated C - 126 times. dm_rle_decode(stored, storedSize, out, outSize)\n"
-                " * of dotmason_rle.h decodes them; the others hold the plain bytes. */\n"
-                "#include \"dotmason_rle.h\"\n";
+    std::string head =
+        cHeaderOpening(name_ + ": pictures in " + std::string(formatCaption(style_.format)) + ", " +
+                           onesPhrase(style_.array.ones) + "; " + name_ +
+                           "_frames[] at the end lists them in order",
+                       name_, progmem_);
+    if (style_.array.compress)
+        head += rleHeaderLines("The arrays whose " + name_ + "_compressed[] entry is 1 are");
     file_.append(head + "\n");
 }
 
@@ -88,33 +78,29 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
         throw Error(entry.source + ": " + e.what());
     }
 
-    const std::vector<std::uint8_t> bytes = pictureBytes(picture, style_.format);
-    entry.size = bytes.size();
-    const auto key = std::make_tuple(entry.width, entry.height, hashOf(bytes));
+    // Equal stored bytes decode to equal bytes, so they tell the same picture.
+    const StoredBytes stored = dm::storedBytes(
+        pictureBytes(picture, style_.format, style_.array.ones), style_.array.compress);
+    entry.size = stored.plainSize;
+    entry.compressed = stored.compressed;
+    const auto key =
+        std::make_tuple(entry.width, entry.height, stored.compressed, hashOf(stored.bytes));
     std::string text = "/* " + commentSafe(entry.source) + ": " + std::to_string(entry.width) +
                        " x " + std::to_string(entry.height) + " pixels, ";
     if (const auto same = hashes_.find(key); same != hashes_.end()) {
         const BundlePicture& first = pictures_[same->second];
         entry.sameAs = same->second;
-        entry.compressed = first.compressed;
         text += "the bytes of " + first.arrayName + " */\n#define " + entry.arrayName + " " +
                 first.arrayName + "\n\n";
     } else {
-        std::vector<std::uint8_t> stored;
-        if (style_.compress) {
-            stored = rleEncode(bytes);
-            entry.compressed = stored.size() < bytes.size();
-        }
-        if (!entry.compressed)
-            stored = bytes;
-        entry.storedSize = stored.size();
-        storedBytes_ += stored.size();
-        text += entry.compressed ? "RLE, " + std::to_string(stored.size()) + " of " +
-                                       std::to_string(bytes.size()) + " bytes */\n"
-                                 : std::to_string(bytes.size()) + " bytes */\n";
-        text += "static const uint8_t " + entry.arrayName + "[" + std::to_string(stored.size()) +
-                "]" + (style_.progmem ? " PROGMEM" : "") + " = {\n";
-        appendArrayBytes(text, stored);
+        entry.storedSize = stored.bytes.size();
+        storedBytes_ += entry.storedSize;
+        text += entry.compressed ? "RLE, " + std::to_string(entry.storedSize) + " of " +
+                                       std::to_string(entry.size) + " bytes */\n"
+                                 : std::to_string(entry.size) + " bytes */\n";
+        text += "static const uint8_t " + entry.arrayName + "[" + std::to_string(entry.storedSize) +
+                "]" + (progmem_ ? " PROGMEM" : "") + " = {\n";
+        appendArrayBytes(text, stored.bytes);
         text += "};\n\n";
         hashes_.emplace(key, pictures_.size());
     }
@@ -125,7 +111,7 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
 }
 
 void BundleHeader::writeTables() {
-    const std::string progmem = style_.progmem ? " PROGMEM" : "";
+    const std::string progmem = progmem_ ? " PROGMEM" : "";
     const std::string counted = "[" + macro_ + "_COUNT]" + progmem + " = {\n";
     std::vector<std::size_t> widths, heights, sizes, stored, compressed, delays;
     bool anyDelay = false;
@@ -158,16 +144,16 @@ void BundleHeader::writeTables() {
     }
     if (anyDelay)
         table("uint32_t", "_delays_ms", delays);
-    if (style_.compress) {
+    if (style_.array.compress) {
         table("uint32_t", "_sizes", sizes);
         table("uint32_t", "_stored_sizes", stored);
         table("uint8_t", "_compressed", compressed);
     }
-    if (style_.progmem && storedBytes_ > kAvrNearFlash)
+    if (progmem_ && storedBytes_ > kAvrNearFlash)
         out += "\n/* " + std::to_string(storedBytes_) +
                " bytes of pictures: on an AVR, flash past the first 64 KB is read with\n"
                " * pgm_read_byte_far() from addresses of pgm_get_far_address(). */\n";
-    if (style_.progmem)
+    if (progmem_)
         out += "\n/* On AVR the tables are in program memory too: read picture i's array as\n"
                " * (const uint8_t*)pgm_read_ptr(&" +
                name_ +

@@ -2,6 +2,7 @@
 
 #include "base/OutputFile.h"
 #include "convert/ByteFormat.h"
+#include "convert/CSource.h"
 #include "picture/Image.h"
 
 #include <cstddef>
@@ -20,8 +21,7 @@ namespace dm {
 // How the pictures of a bundle are stored.
 struct BundleStyle {
     ByteFormat format = ByteFormat::VerticalPages;
-    bool progmem = true;   // arrays and tables in program memory on AVR
-    bool compress = false; // RLE, decoded by dm_rle_decode() of dotmason_rle.h
+    ArrayStyle array; // the 1-bit rule, PROGMEM (in flash on AVR) or not, RLE or not
 };
 
 // What the header keeps of a picture once its array is written.
@@ -68,6 +68,7 @@ public:
     void finish();
 
     std::size_t count() const { return pictures_.size(); }
+    const BundlePicture& picture(std::size_t index) const { return pictures_[index]; }
     // Bytes of all the arrays, what program memory holds of the pictures.
     std::size_t storedBytes() const { return storedBytes_; }
     const std::string& path() const { return path_; }
@@ -79,11 +80,12 @@ private:
     std::string name_;
     std::string macro_;
     BundleStyle style_;
+    bool progmem_;
     OutputFile file_;
     std::vector<BundlePicture> pictures_;
     std::unordered_map<std::string, std::size_t> names_; // array name to picture
     std::set<std::string> headerWords_;
-    std::map<std::tuple<std::int32_t, std::int32_t, std::size_t>, std::size_t> hashes_;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool, std::size_t>, std::size_t> hashes_;
     std::size_t storedBytes_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Hex.h"
 #include "base/OutputFile.h"
+#include "convert/RleBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,11 +181,71 @@ std::string arrayTitle(std::int32_t width, std::int32_t height, ByteFormat forma
     return title;
 }
 
+namespace {
+
+// A header whose array is run-length encoded: the array's size is known only
+// once every byte is in, so the bytes are kept (a bit a pixel) and the whole
+// text comes at the close.
+class CompressedHeaderText : public ByteText {
+public:
+    CompressedHeaderText(std::int32_t width, std::int32_t height, ByteFormat format,
+                         const ArrayTexts& texts, const ArrayStyle& style)
+        : width_(width), height_(height), format_(format), texts_(texts), style_(style) {}
+    std::string opening() const override { return {}; }
+    void appendBytes(std::string&, std::span<const std::uint8_t> bytes) override {
+        plain_.insert(plain_.end(), bytes.begin(), bytes.end());
+    }
+    std::string closing() const override {
+        const StoredBytes stored = storedBytes(plain_, true);
+        const std::string macro = upper(texts_.name);
+        const bool progmem = style_.declaration == Declaration::Progmem;
+        std::string out = cHeaderOpening(arrayTitle(width_, height_, format_, texts_, style_.ones),
+                                         texts_.name, progmem);
+        out += rleHeaderLines("When " + macro + "_COMPRESSED is 1 the array is");
+        out += "\n#define " + macro + "_WIDTH " + std::to_string(width_) + "\n";
+        out += "#define " + macro + "_HEIGHT " + std::to_string(height_) + "\n";
+        out += "#define " + macro + "_SIZE " + std::to_string(stored.plainSize) + "\n";
+        out += "#define " + macro + "_STORED_SIZE " + std::to_string(stored.bytes.size()) + "\n";
+        out += "#define " + macro + "_COMPRESSED " + (stored.compressed ? "1" : "0") + "\n\n";
+        out += "static const uint8_t " + texts_.name + "[" + std::to_string(stored.bytes.size()) +
+               "]" + (progmem ? " PROGMEM" : "") + " = {\n";
+        appendArrayBytes(out, stored.bytes);
+        out += "};\n\n#endif\n";
+        return out;
+    }
+
+private:
+    std::int32_t width_, height_;
+    ByteFormat format_;
+    ArrayTexts texts_;
+    ArrayStyle style_;
+    std::vector<std::uint8_t> plain_;
+};
+
+} // namespace
+
+StoredBytes storedBytes(std::vector<std::uint8_t> plain, bool compress) {
+    StoredBytes stored;
+    stored.plainSize = plain.size();
+    if (compress) {
+        std::vector<std::uint8_t> encoded = rleEncode(plain);
+        if (encoded.size() < plain.size()) {
+            stored.bytes = std::move(encoded);
+            stored.compressed = true;
+            return stored;
+        }
+    }
+    stored.bytes = std::move(plain);
+    return stored;
+}
+
 std::unique_ptr<ByteText> cHeaderByteText(std::int32_t width, std::int32_t height,
                                           ByteFormat format, const ArrayTexts& texts,
                                           const ArrayStyle& style) {
     checkArrayName(texts.name);
     refuseEmpty(width, height, "C source");
+    if (style.compress)
+        return std::make_unique<CompressedHeaderText>(width, height, format, texts, style);
     const std::int64_t count = formatByteCount(format, width, height);
     const std::string macro = upper(texts.name);
     const bool progmem = style.declaration == Declaration::Progmem;

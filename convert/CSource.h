@@ -40,8 +40,22 @@ struct ArrayTexts {
 struct ArrayStyle {
     OnesRule ones = OnesRule::Dark;
     Declaration declaration = Declaration::Progmem; // Progmem or Const
+    bool compress = false;                          // run-length encoded, decoded by dotmason_rle.h
 };
 
+// The bytes a header's array holds: run-length encoded when asked and when
+// that makes them fewer, else the picture's bytes as they are.
+struct StoredBytes {
+    std::vector<std::uint8_t> bytes;
+    std::size_t plainSize = 0; // the picture's bytes, what decoding gives
+    bool compressed = false;
+};
+StoredBytes storedBytes(std::vector<std::uint8_t> plain, bool compress);
+
+// With style.compress the header also defines NAME_SIZE (bytes decoded),
+// NAME_STORED_SIZE (bytes in the array) and NAME_COMPRESSED (1 when they are
+// run-length encoded), and includes dotmason_rle.h.
+//
 // A C header holding the picture's bytes in the format as
 // `static const uint8_t NAME[COUNT] PROGMEM` (without PROGMEM for
 // Declaration::Const), with NAME_WIDTH and NAME_HEIGHT defines, an include

@@ -57,6 +57,16 @@ std::size_t rleDecode(std::span<const std::uint8_t> stored, std::span<std::uint8
     return dm_rle_decode(stored.data(), stored.size(), out.data(), out.size());
 }
 
+std::string rleHeaderLines(std::string_view which) {
+    return "\n/* " + std::string(which) +
+           "\n"
+           " * run-length encoded: packets of a count byte C, then C + 1 literal bytes\n"
+           " * (C below 128) or one byte repeated C - 126 times (C 128 and up).\n"
+           " * dm_rle_decode(stored, storedSize, out, outSize) of dotmason_rle.h decodes\n"
+           " * them into out; otherwise the bytes are plain. */\n"
+           "#include \"dotmason_rle.h\"\n";
+}
+
 void writeRleDecoder(const std::string& folder) {
     const std::string_view text = rleDecoderText();
     std::string path = folder;

@@ -22,6 +22,11 @@ std::vector<std::uint8_t> rleEncode(std::span<const std::uint8_t> bytes);
 // and returns how many it wrote.
 std::size_t rleDecode(std::span<const std::uint8_t> stored, std::span<std::uint8_t> out);
 
+// The lines a header with encoded arrays has after its opening: a comment
+// saying how the arrays are encoded, `which` starting it ("The arrays whose
+// icons_compressed[] entry is 1 are"), and the decoder's #include.
+std::string rleHeaderLines(std::string_view which);
+
 // The decoder's header file, written once into the folder of the headers
 // that need it.
 inline constexpr std::string_view kRleDecoderFile = "dotmason_rle.h";

@@ -58,7 +58,9 @@ protected:
 
     void write(const BundleCase& c) const {
         BundleHeader header(path(c.shape.name), c.shape.name,
-                            {c.shape.format, c.progmem, c.shape.compressed});
+                            {c.shape.format,
+                             {OnesRule::Dark, c.progmem ? Declaration::Progmem : Declaration::Const,
+                              c.shape.compressed}});
         for (const Entry& e : c.entries)
             header.add(e.picture, e.name, e.name + ".png", e.delay);
         header.finish();
@@ -147,7 +149,8 @@ int main(void) {
 }
 
 TEST_F(BundleHeaderTest, SamePicturesAreStoredOnceAndLargerRleStaysPlain) {
-    BundleHeader header(path("set"), "set", {ByteFormat::VerticalPages, true, true});
+    BundleHeader header(path("set"), "set",
+                        {ByteFormat::VerticalPages, {OnesRule::Dark, Declaration::Progmem, true}});
     const Image flat = stripes(32, 32, 40);
     header.add(flat, "a", "a.png");
     const BundlePicture& again = header.add(flat, "b", "b.png");

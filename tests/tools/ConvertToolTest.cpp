@@ -2,6 +2,7 @@
 #include "picture/qt/QtPictureDecoder.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ToolRun.h"
 
 #include <QImage>
 
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::ToolRun;
 
 // The 2 x 8 picture of the fixture's logo.bmp: the left column dark, the right
 // column dark only in its top row.
@@ -53,44 +51,7 @@ protected:
     // at most `addressSpace` bytes of address space.
     ToolRun run(std::vector<std::string> args, bool oneProcessor = false,
                 rlim_t addressSpace = RLIM_INFINITY) const {
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(DOTMASON_CONVERT)};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(dir.c_str()) != 0)
-                ::_exit(99);
-            cpu_set_t processors;
-            if (oneProcessor && ::sched_getaffinity(0, sizeof processors, &processors) == 0) {
-                int first = 0;
-                while (!CPU_ISSET(first, &processors))
-                    ++first;
-                CPU_ZERO(&processors);
-                CPU_SET(first, &processors);
-                if (::sched_setaffinity(0, sizeof processors, &processors) != 0)
-                    ::_exit(97);
-            }
-            const rlimit space{addressSpace, addressSpace};
-            if (::setrlimit(RLIMIT_AS, &space) != 0)
-                ::_exit(96);
-            ::alarm(120); // a converter that hangs fails its test instead of stopping the run
-            ::execv(argv[0], argv.data());
-            ::_exit(98);
-        }
-        ToolRun result;
-        int status = 0;
-        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-        result.out = fileText(out);
-        result.err = fileText(err);
-        fs::remove(out);
-        fs::remove(err);
-        return result;
+        return test::runTool(DOTMASON_CONVERT, dir, std::move(args), oneProcessor, addressSpace);
     }
 
     const fs::path& dir = dir_;

@@ -87,13 +87,18 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             setSourceOption(options.source, arg, "");
             continue;
         }
+        if (setOptionIsFlag(arg)) {
+            setSetOption(options.sets, arg, "");
+            continue;
+        }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         std::string value;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (name == "--layout" || name == "--jobs" || textOption(options, name) ||
-                   prepareOptionTakesValue(name) || sourceOptionTakesValue(name)) {
+                   prepareOptionTakesValue(name) || sourceOptionTakesValue(name) ||
+                   setOptionTakesValue(name)) {
             if (i + 1 == argc)
                 throw UsageError{"option " + std::string(name) + " needs a value"};
             value = argv[++i];
@@ -113,6 +118,8 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             setPrepareOption(preparing(options), name, value);
         } else if (sourceOptionTakesValue(name)) {
             setSourceOption(options.source, name, value);
+        } else if (setOptionTakesValue(name)) {
+            setSetOption(options.sets, name, value);
         } else {
             throw UsageError{"unknown option " + std::string(arg)};
         }

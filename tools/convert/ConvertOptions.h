@@ -2,6 +2,7 @@
 
 #include "convert/Conversion.h"
 #include "prepare/Prepare.h"
+#include "tools/convert/SetOptions.h"
 #include "tools/convert/SourceOptions.h"
 
 #include <optional>
@@ -18,6 +19,7 @@ struct ConvertOptions {
     std::optional<prepare::Options> prepare; // set by any of the preparing options
     SourceOptions source;                    // C header, X bitmap, preview, --decode
     unsigned jobs = 0;                       // pictures converted at once; 0: one a core
+    SetOptions sets;                         // frames, tiles, bundles, compression
 };
 
 // A command line that makes no sense; the tool prints the problem and where help is.

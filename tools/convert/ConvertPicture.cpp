@@ -91,15 +91,17 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         ConversionState state;
         // BMP and PNG convert straight from their rows, prepared and written
         // to the other outputs on the way when that needs no whole picture.
+        // What RLE saves is told from the whole picture.
         std::optional<ConversionOutcome> converted;
+        std::string saved;
+        const bool whole = options.source.preview || options.sets.compress;
         {
             // Rows, and the prepared picture of at most 4096 x 4096 pixels.
             const auto share =
                 take(budget, pictureRowsMemory(kMaxSide) + (options.prepare ? kPreparedMemory : 0));
             if (!options.prepare && !options.source.needPicture())
                 converted = convertFileRows(options.layout, path, input, state);
-            else if (!options.source.preview &&
-                     (!options.prepare || prepare::preparesInRows(*options.prepare)))
+            else if (!whole && (!options.prepare || prepare::preparesInRows(*options.prepare)))
                 converted = convertFromRows(path, options, input, state);
         }
         if (!converted) {
@@ -116,9 +118,9 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
                     conversionSizeText(picture.width(), picture.height()), {}, {}};
             else
                 converted = convertPicture(options.layout, picture, path, input, state);
-            writeSourceOutputs(path, picture, options);
+            saved = writeSourceOutputs(path, picture, options);
         }
-        outcome.out = converted->sizeText + "\n";
+        outcome.out = converted->sizeText + "\n" + saved;
         outcome.converted = true;
     } catch (const Error& e) {
         outcome.err = latin1ToUtf8(errorBoxText(e.what())) + "\n";

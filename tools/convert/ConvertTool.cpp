@@ -3,8 +3,10 @@
 
 #include "base/Error.h"
 #include "base/InputFile.h"
+#include "base/Text.h"
 #include "picture/PictureDecoder.h"
 #include "tools/convert/ConvertBatch.h"
+#include "tools/convert/ConvertBundle.h"
 #include "tools/convert/ConvertHelp.h"
 #include "tools/convert/ConvertOptions.h"
 #include "tools/convert/ConvertPicture.h"
@@ -70,8 +72,10 @@ int main(int argc, char** argv) {
         if (options) {
             items = dm::tool::listPictures(options->pictures);
             dm::tool::checkSourceOptions(*options, items.size());
+            dm::tool::checkSetOptions(*options);
             if (!options->source.decode) {
-                dm::tool::refuseSharedOutputs(items, *options);
+                if (!options->sets.bundle)
+                    dm::tool::refuseSharedOutputs(items, *options);
                 dm::tool::makeOutputFolder(options->source);
             }
         }
@@ -94,6 +98,14 @@ int main(int argc, char** argv) {
         std::any_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
             return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
         }));
+    if (options->sets.bundle)
+        return dm::tool::runBundle(items, *options, decoder, errors);
+    try {
+        dm::tool::writeRleDecoders(items, *options);
+    } catch (const dm::Error& e) {
+        std::fprintf(errors, "%s\n", dm::latin1ToUtf8(dm::errorBoxText(e.what())).c_str());
+        return 1;
+    }
     if (onePicture) {
         const dm::tool::PictureOutcome outcome =
             dm::tool::convertOnePicture(options->pictures.front(), *options, decoder);

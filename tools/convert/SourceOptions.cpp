@@ -114,7 +114,7 @@ void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount)
     }
     if (s.bytesWidth != 0 || s.out)
         throw UsageError{"--bytes-size and --out go with --decode"};
-    const bool arrayOut = s.cArray || s.target || s.bin;
+    const bool arrayOut = s.cArray || s.target || s.bin || options.sets.bundle;
     if (s.cFormat && !arrayOut)
         throw UsageError{"--c-format goes with --target, --c-array, --bin or --decode"};
     if (s.ones && !arrayOut && !s.xbm)

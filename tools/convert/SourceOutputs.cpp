@@ -50,7 +50,8 @@ std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string
         ByteFormat written = format;
         switch (output.kind) {
         case Kind::CHeader:
-            text = cHeaderByteText(width, height, format, texts, {ones, declaration});
+            text = cHeaderByteText(width, height, format, texts,
+                                   {ones, declaration, options.sets.compress});
             break;
         case Kind::Xbm:
             text = xbmByteText(width, height, texts);
@@ -73,8 +74,8 @@ std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string
     return outputs;
 }
 
-void writeSourceOutputs(const std::string& path, const Image& picture,
-                        const ConvertOptions& options) {
+std::string writeSourceOutputs(const std::string& path, const Image& picture,
+                               const ConvertOptions& options) {
     std::vector<std::unique_ptr<StreamedText>> outputs =
         openStreamedOutputs(path, picture.width(), picture.height(), options);
     ImageRows rows(picture);
@@ -83,7 +84,14 @@ void writeSourceOutputs(const std::string& path, const Image& picture,
         written.next();
     for (const std::unique_ptr<StreamedText>& output : outputs)
         output->finish();
+    std::string report;
     for (const SourceOutput& output : sourceOutputs(path, options)) {
+        if (output.kind == SourceOutput::Kind::CHeader && options.sets.compress) {
+            const StoredBytes stored =
+                storedBytes(pictureBytes(picture, arrayFormat(options), onesRule(options)), true);
+            report += fs::path(output.path).filename().string() + ": " +
+                      savingText(stored.plainSize, stored.bytes.size(), stored.compressed) + "\n";
+        }
         if (output.kind != SourceOutput::Kind::Preview)
             continue;
         // What the display shows: the converted bytes read back, dark pixels black.
@@ -92,6 +100,7 @@ void writeSourceOutputs(const std::string& path, const Image& picture,
         writePicture(output.path, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
                                                    picture.height(), shown));
     }
+    return report;
 }
 
 int decodeBytes(const ConvertOptions& options, std::FILE* errors) {

@@ -21,9 +21,10 @@ std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string
                                                                const ConvertOptions& options);
 
 // Writes the outputs above and the preview the options ask for, of a
-// picture converted from `path`; each file whole or not at all.
-void writeSourceOutputs(const std::string& path, const Image& picture,
-                        const ConvertOptions& options);
+// picture converted from `path`; each file whole or not at all. Returns the
+// lines to print about them (what RLE saved), each ending in a line feed.
+std::string writeSourceOutputs(const std::string& path, const Image& picture,
+                               const ConvertOptions& options);
 
 // --decode: makes the picture the bytes of the one INPUT give and writes it
 // to --out. Prints a warning when the file holds more bytes than the picture
