@@ -164,6 +164,21 @@ CharSet charSetOfText(std::string_view utf8) {
     return set;
 }
 
+std::string charSetText(const CharSet& set) {
+    const auto spelt = [](char32_t c) { return c < 0x80 ? std::to_string(c) : codeName(c); };
+    std::string out;
+    for (std::size_t i = 0; i < set.size();) {
+        std::size_t j = i;
+        while (j + 1 < set.size() && set[j + 1] == set[j] + 1)
+            ++j;
+        out += (out.empty() ? "" : ",") + spelt(set[i]);
+        if (j > i)
+            out += "-" + spelt(set[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
 std::string codeName(char32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));

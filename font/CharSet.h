@@ -26,6 +26,10 @@ CharSet charSetOfText(std::string_view utf8);
 // The characters of a UTF-8 text in order; throws as charSetOfText does.
 std::u32string decodeUtf8(std::string_view utf8);
 
+// The set in the syntax parseCharSet reads, runs of codes as ranges: ASCII
+// in decimal, the rest as U+XXXX ("32,48-57,U+00B0").
+std::string charSetText(const CharSet& set);
+
 // "U+0041", "U+20AC", "U+1F600": at least four upper-case hex digits.
 std::string codeName(char32_t code);
 

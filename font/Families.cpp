@@ -215,4 +215,18 @@ std::vector<std::string> Families::list() const {
     return {names.begin(), names.end()};
 }
 
+std::vector<std::string> Families::styles(const std::string& family) const {
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_STYLE, nullptr);
+    FontSet fonts(FcFontList(config_->fc, pattern.get(), objects));
+    FcObjectSetDestroy(objects);
+    std::set<std::string> names;
+    FcChar8* style = nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i)
+        if (FcPatternGetString(fonts->fonts[i], FC_STYLE, 0, &style) == FcResultMatch)
+            names.insert(reinterpret_cast<const char*>(style));
+    return {names.begin(), names.end()};
+}
+
 } // namespace dm::font

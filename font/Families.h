@@ -37,6 +37,8 @@ public:
 
     // Every installed family, sorted, each once.
     std::vector<std::string> list() const;
+    // The styles of an installed family ("Book", "Bold"), sorted, each once.
+    std::vector<std::string> styles(const std::string& family) const;
 
 private:
     struct Config;

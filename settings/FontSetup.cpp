@@ -43,9 +43,11 @@ std::optional<FontSetup> readFontSetup(const ProfileText& profile) {
         return std::nullopt;
     const auto read = [&](std::string_view key) { return profile.readString(kFontSection, key); };
     FontSetup s;
-    s.useFamily = read("Source") == "family";
+    const std::string source = read("Source");
+    s.useFamily = source == "family" ? true : source == "file" ? false : s.useFamily;
     s.file = read("File");
-    s.family = read("Family");
+    if (const std::string family = read("Family"); !family.empty())
+        s.family = family;
     s.style = read("Style");
     s.face = numberOr(s.face, read("Face"), 0, 65535);
     s.points = read("Unit") == "pt";

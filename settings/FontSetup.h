@@ -16,10 +16,10 @@ inline constexpr std::string_view kFontSection = "Font";
 
 // The choices of the Font to Table dialog, as kept in the settings file.
 struct FontSetup {
-    bool useFamily = false; // an installed family rather than a file
-    std::string file;       // UTF-8
-    std::string family;
-    std::string style;
+    bool useFamily = true; // an installed family rather than a file
+    std::string file;      // UTF-8
+    std::string family = "DejaVu Sans Mono";
+    std::string style; // empty: the family's regular style
     int face = 0;
     bool points = false; // the size in points at `dpi`, else in pixels
     int pixels = font::kDefaultPixels;

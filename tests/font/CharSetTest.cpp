@@ -76,6 +76,12 @@ TEST(CharSet, TakesTheDistinctCharactersOfUtf8Text) {
     EXPECT_THROW(charSetOfText("\r\n\t"), Error);
 }
 
+TEST(CharSet, IsWrittenBackAsRanges) {
+    const CharSet set = charSetOfText("Temp: 21\xC2\xB0" "C 0123456789 \xE2\x82\xAC\xE2\x82\xAD");
+    EXPECT_EQ(charSetText(set), "32,48-58,67,84,101,109,112,U+00B0,U+20AC-U+20AD");
+    EXPECT_EQ(parseCharSet(charSetText(set)), set);
+}
+
 TEST(CharSet, NamesCodesAsUnicodeDoes) {
     EXPECT_EQ(codeName(0x41), "U+0041");
     EXPECT_EQ(codeName(0x1F600), "U+1F600");

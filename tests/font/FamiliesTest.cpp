@@ -21,6 +21,9 @@ TEST(Families, FindsAFamilyAndStyleByName) {
     const FamilyMatch bold = families().find("DejaVu Sans Mono:bold", std::nullopt, {65});
     EXPECT_EQ(std::filesystem::path(bold.file).filename(), "DejaVuSansMono-Bold.ttf");
     EXPECT_EQ(bold.family, "DejaVu Sans Mono");
+    const std::vector<std::string> styles = families().styles("DejaVu Sans Mono");
+    for (const char* style : {"Book", "Bold"})
+        EXPECT_NE(std::find(styles.begin(), styles.end(), style), styles.end()) << style;
     const FamilyMatch plain = families().find("dejavu sans", std::nullopt, {65});
     EXPECT_EQ(std::filesystem::path(plain.file).filename(), "DejaVuSans.ttf");
 }

@@ -33,6 +33,7 @@ TEST_F(FontSetupTest, ChoicesComeBackAndTheOtherSectionsStayAsTheyWere) {
     family.zoom = 4;
     family.arrayName = "mono9";
     dm::FontSetup file;
+    file.useFamily = false;
     file.file = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
     file.face = 2;
     file.pixels = 255;
@@ -51,7 +52,7 @@ TEST_F(FontSetupTest, NoSectionReadsAsNothingAndBadValuesAsTheirDefaults) {
     writeFile(path(), "[Setup]\r\nedExt=asm\r\n");
     EXPECT_EQ(readBack(), std::nullopt);
     writeFile(path(), "[Font]\r\nPixels=300\r\nDpi=x\r\nCoverage=-1\r\nTable=grid\r\n"
-                      "Format=zigzag\r\nMissing=?\r\nZoom=3\r\nAntialias=yes\r\n");
+                      "Format=zigzag\r\nMissing=?\r\nZoom=3\r\nAntialias=yes\r\nSource=disk\r\n");
     EXPECT_EQ(readBack(), dm::FontSetup{});
 }
 

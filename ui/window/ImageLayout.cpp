@@ -222,6 +222,7 @@ void TImageForm::createMenu() {
     mmiPrepare = item(mmiImage, "mmiPrepare", QStringLiteral("&Prepare for Display..."));
     mmiPrepare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     mmiLcdPreview = item(mmiImage, "mmiLcdPreview", QStringLiteral("LCD Pre&view"));
+    mmiFontTable = item(mmiImage, "mmiFontTable", QStringLiteral("&Font to Table..."));
 }
 
 void TImageForm::createControls() {

@@ -12,6 +12,7 @@
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
+#include "ui/font/FontController.h"
 #include "ui/prepare/PrepareController.h"
 #include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
@@ -59,6 +60,7 @@ void TImageForm::FormCreate() {
     settings_.open(startDir_ + std::string(dm::kSetupFileName));
     guard_.run([this] { outputFormat_->load(); });
     prepare_->load(*settings_.file());
+    font_->load(*settings_.file());
     LcdPreview->load(*settings_.file());
 }
 
@@ -73,6 +75,7 @@ void TImageForm::FormCloseQuery(bool& canClose) {
         return;
     canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) {
         prepare_->save(file);
+        font_->save(file);
         LcdPreview->save(file);
     });
 }
@@ -323,4 +326,8 @@ void TImageForm::setPanelSize(int width, int height) {
 
 void TImageForm::mmiPrepareClick() {
     prepare_->run();
+}
+
+void TImageForm::mmiFontTableClick() {
+    font_->run(startDir_);
 }

@@ -38,6 +38,7 @@ class PasteController;
 class UndoController;
 class PictureView;
 class PrepareController;
+class FontController;
 class TAboutBox;
 class TEepromLog;
 class TNewBmp;
@@ -96,6 +97,7 @@ public:
     QAction* mmiPaste;
     QMenu* mmiImage;
     QAction* mmiPrepare;
+    QAction* mmiFontTable;
     QAction* mmiLcdPreview;
 
     // --- the client area: scrolls when the picture area grows past it
@@ -317,6 +319,7 @@ public:
 
     // "&Image" menu.
     void mmiPrepareClick();
+    void mmiFontTableClick();
 
     // Asks "File has changed, save?" when the picture is modified; false when
     // the user abandons what he was doing.
@@ -363,5 +366,6 @@ private:
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
     std::unique_ptr<PrepareController> prepare_;
+    std::unique_ptr<FontController> font_;
     std::unique_ptr<ExportController> export_;
 };

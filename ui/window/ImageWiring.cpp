@@ -12,6 +12,7 @@
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
 #include "ui/paste/PasteController.h"
+#include "ui/font/FontController.h"
 #include "ui/prepare/PrepareController.h"
 #include "ui/preview/LcdPreviewWindow.h"
 
@@ -136,6 +137,7 @@ void TImageForm::createControllers() {
         *editor_);
     prepare_ =
         std::make_unique<PrepareController>(PrepareControls{.window = this}, dialogs_, *document_);
+    font_ = std::make_unique<FontController>(FontControls{.window = this}, dialogs_, *document_);
     undo_ = std::make_unique<UndoController>(
         UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
         *document_);
@@ -166,6 +168,7 @@ void TImageForm::wireControls() {
     g.connect(Exit1, &QAction::triggered, [this] { Exit1Click(); });
     g.connect(About, &QAction::triggered, [this] { AboutClick(); });
     g.connect(mmiPrepare, &QAction::triggered, [this] { mmiPrepareClick(); });
+    g.connect(mmiFontTable, &QAction::triggered, [this] { mmiFontTableClick(); });
 
     g.connect(ConvertBtn, &QPushButton::clicked, [this] { ConvertBtnClick(); });
     g.connect(conversion_.get(), &ConversionController::converted,
