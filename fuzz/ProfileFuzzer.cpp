@@ -2,6 +2,9 @@
 // the same, and an entry written into it reads back as written.
 
 #include "base/Error.h"
+#include "convert/LcdPreview.h"
+#include "picture/LcdLook.h"
+#include "settings/PreviewSetup.h"
 #include "settings/Profile.h"
 
 #include <cstdio>
@@ -27,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* key : {"edLineHdr", "edLineTrlr", "edFrmt", "edNumSep", "edExt"})
         if (profile.readString("Setup", key).size() > dm::ProfileText::kMaxValueLength)
             fail("value too long");
+
+    // Whatever the section holds, the preview is told a zoom and a look it has.
+    if (const std::optional<dm::PreviewSetup> preview = dm::readPreviewSetup(profile))
+        if (preview->zoom < dm::kMinPreviewZoom || preview->zoom > dm::kMaxPreviewZoom ||
+            preview->look >= dm::allLcdLooks().size())
+            fail("preview setup out of range");
 
     // The first line of the input serves as a section name, the second as a value.
     const std::size_t lineEnd = input.find_first_of("\r\n");
