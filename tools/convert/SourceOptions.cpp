@@ -61,9 +61,9 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
     } else if (name == "--c-array") {
         options.cArray = std::string(value);
     } else if (name == "--c-format") {
-        options.cFormat = formatFromKey(value);
+        options.cFormat = choiceByWord(kByteFormats, value);
         if (!options.cFormat)
-            throw UsageError{"--c-format is hmsb, hlsb, vpages or vpages-msb, not '" +
+            throw UsageError{"--c-format is " + choiceWords(kByteFormats) + ", not '" +
                              std::string(value) + "'"};
     } else if (name == "--preview") {
         options.preview = std::string(value);
