@@ -49,8 +49,11 @@ int main(void) {
 class CHeaderCompileTest : public ScratchDirTest {
 protected:
     void writeHeader(const test::FormatCase& c) const {
-        writeCHeader((dir_ / "pic.h").string(), c.pixels->picture(), c.format, {"pic", "pic.bmp"});
+        writeCHeader((dir_ / "pic.h").string(), c.pixels->picture(), c.format, {"pic", "pic.bmp"},
+                     style_);
     }
+
+    ArrayStyle style_; // PROGMEM unless a test says otherwise
 
     // Builds the printing program with a host compiler and reads the picture back.
     void printsThePicture(const std::string& compiler, const std::string& source) const {
@@ -85,6 +88,25 @@ TEST_F(CHeaderCompileTest, CompilesAsC99) {
 
 TEST_F(CHeaderCompileTest, CompilesAsCxx17) {
     printsThePicture("g++ -std=c++17 -pedantic", "print.cpp");
+}
+
+// The page-buffer targets' plain const array, copied as it is into a buffer.
+TEST_F(CHeaderCompileTest, PlainConstArraysCompileAndCopyOnAvrToo) {
+    style_.declaration = Declaration::Const;
+    printsThePicture("gcc -std=c99 -pedantic", "print.c");
+    writeFile(dir_ / "copy.c", R"(#include <string.h>
+#include "pic.h"
+uint8_t buffer[sizeof pic];
+int main(void) {
+    memcpy(buffer, pic, sizeof pic);
+    return buffer[0];
+}
+)");
+    const test::CommandRun build =
+        run("avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -o " +
+            (dir_ / "copy.elf").string() + " " + (dir_ / "copy.c").string());
+    EXPECT_EQ(build.status, 0) << build.output;
+    EXPECT_EQ(fileText(dir_ / "pic.h").find("PROGMEM"), std::string::npos);
 }
 
 // The array must land in flash (a "t" symbol of .text), not in RAM, and hold the bytes.
