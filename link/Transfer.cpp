@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -173,7 +174,8 @@ void Transfers::sendNext() {
     const std::string_view text = std::string_view(run.message).substr(run.handed, count);
     run.handed += count;
     run.lastTaken = run.handed - count;
-    port_.startTimer(stallLimit(count));
+    run.waited = stallLimit(count);
+    port_.startTimer(run.waited);
     port_.send(text);
 }
 
@@ -218,7 +220,7 @@ void Transfers::lookAtDrain() {
         run.lastMove = now;
     }
     if (now - run.lastMove >= stallLimit(1)) {
-        timedOut(run.message.size() - std::min(left, run.message.size()));
+        timedOut(run.message.size() - std::min(left, run.message.size()), stallLimit(1));
         return;
     }
     port_.startTimer(drainPollMilliseconds);
@@ -236,7 +238,8 @@ void Transfers::written() {
             // Part of a whole write went: the wait starts again for the rest.
             run.lastTaken = taken;
             view_.progress(taken, run.message.size());
-            port_.startTimer(stallLimit(run.handed - taken));
+            run.waited = stallLimit(run.handed - taken);
+            port_.startTimer(run.waited);
         }
     });
 }
@@ -250,7 +253,7 @@ void Transfers::timerExpired() {
             if (accepted() == run_->handed)
                 characterTaken();
             else
-                timedOut(accepted() - std::min(port_.lineQueue(), accepted()));
+                timedOut(accepted() - std::min(port_.lineQueue(), accepted()), run_->waited);
             break;
         case Phase::Pausing:
             nextOrDrain();
@@ -280,9 +283,18 @@ void Transfers::lost(const std::string& message) {
     view_.showError(message);
 }
 
-void Transfers::timedOut(std::size_t sent) {
-    const std::string text =
+void Transfers::timedOut(std::size_t sent, int stalledMs) {
+    std::string text =
         "Sending on port " + port_.port() + " timed out: " + countText(sent, run_->message.size());
+    // The system takes a device's XOFF itself; all the program can know is
+    // that nothing left while such a stop was possible.
+    if (port_.lineSettings().flowControl == FlowControl::Software) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", stalledMs / 1000.0);
+        text += std::string("; no character could leave for ") + seconds +
+                " s while software flow control was on (the device sent XOFF, or the line is "
+                "stuck)";
+    }
     port_.discardOutput();
     fail(text);
 }

@@ -88,6 +88,7 @@ private:
         std::size_t lastTaken = 0; // taken by the system at the last look while sending
         std::size_t lastLeft = 0;  // still queued at the last look while draining
         std::int64_t lastMove = 0; // when the queues last shrank
+        int waited = 0;            // ms the last wait for the port to take characters allowed
     };
 
     bool portReady();
@@ -115,7 +116,8 @@ private:
     void lookAtDrain();
     // Ends the run, then shows the error. Safe from any event.
     void fail(const std::string& message);
-    void timedOut(std::size_t sent);
+    // Ends the transfer after nothing could leave for `stalledMs`.
+    void timedOut(std::size_t sent, int stalledMs);
     void finish();
     void end();
     // Ends the run and drops what is still queued for the line.

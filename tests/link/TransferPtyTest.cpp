@@ -105,7 +105,10 @@ TEST_F(TransferPtyTest, XoffHeldPastTheTimeOutStopsWithTheCountAndNoLog) {
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0], "Sending on port " + controller.path() +
                                   " timed out: " + std::to_string(arrived.size()) + " of " +
-                                  std::to_string(message.size()) + " characters sent");
+                                  std::to_string(message.size()) +
+                                  " characters sent; no character could leave for 2.0 s while "
+                                  "software flow control was on (the device sent XOFF, or the "
+                                  "line is stuck)");
     EXPECT_EQ(arrived, message.substr(0, arrived.size()));
 }
 

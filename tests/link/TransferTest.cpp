@@ -344,6 +344,13 @@ TEST_F(TransferTest, ChecksComeInOrderAndStopBeforeSending) {
     }
 }
 
+// What a time-out adds under software flow control: the device's XOFF is the
+// system's to take, so the program says what it can know.
+std::string xoffWords(const char* seconds) {
+    return std::string("; no character could leave for ") + seconds +
+           " s while software flow control was on (the device sent XOFF, or the line is stuck)";
+}
+
 // Nothing leaving for a second longer than the write time-out ends the
 // transfer, whether a character waits to be taken or the line's queue stands
 // still. A line that keeps moving, however slowly, does not.
@@ -356,10 +363,10 @@ TEST_F(TransferTest, TimeOutsEndTheTransferWithWhatWasSentAndNoLog) {
         std::int64_t lasts;
     };
     const std::vector<Case> cases{
-        {"character not taken", 7, -1, "Sending on port COM1 timed out: 7 of 23 characters sent",
-         2100},
+        {"character not taken", 7, -1,
+         "Sending on port COM1 timed out: 7 of 23 characters sent" + xoffWords("2.1"), 2100},
         {"line stands still", std::string::npos, 0,
-         "Sending on port COM1 timed out: 0 of 23 characters sent", 2100},
+         "Sending on port COM1 timed out: 0 of 23 characters sent" + xoffWords("2.1"), 2100},
         {"slow line", std::string::npos, 200, "", 23 * 200},
     };
     writeHexFile("00112233445566778899");
@@ -396,7 +403,8 @@ TEST_F(TransferTest, TimedOutWholeWriteIsAnError) {
     transfers.eepromToLcd([] { return true; }, frame("@34000008040]"));
     port.run(transfers);
     EXPECT_EQ(view.errors,
-              std::vector<std::string>{"Sending on port COM1 timed out: 4 of 13 characters sent"});
+              std::vector<std::string>{"Sending on port COM1 timed out: 4 of 13 characters sent" +
+                                       xoffWords("2.9")});
     // The four that went started the wait again for the other nine.
     EXPECT_EQ(port.now, 100 * 9 + 1000 + 1000);
     EXPECT_FALSE(view.busy);
