@@ -67,16 +67,18 @@ FileAsked fileAsked(dm::FileKind file) {
 
 } // namespace
 
-ExportController::ExportController(ExportContext context) : c_(context) {}
+ExportController::ExportController(const ExportControls& controls, Dialogs& dialogs,
+                                   PictureDocument& document, SettingsFile& settings)
+    : c_(controls), dialogs_(dialogs), document_(document), settings_(settings) {}
 
 bool ExportController::askArray(bool source, Choice& choice) {
-    const QFileInfo document = documentFile(c_.document);
+    const QFileInfo document = documentFile(document_);
     const dm::ByteFormat layoutFormat = converted_.format;
     dm::ExportSetup setup;
     setup.format = layoutFormat;
-    if (const dm::ProfileFile* file = c_.settings.file())
+    if (const dm::ProfileFile* file = settings_.file())
         setup = dm::readExportSetup(*file, layoutFormat).value_or(setup);
-    const dm::Image& picture = c_.document.picture();
+    const dm::Image& picture = document_.picture();
     ArrayDialog dialog(source ? ArrayDialog::Kind::CSource : ArrayDialog::Kind::Xbm,
                        QSize(picture.width(), picture.height()), c_.window);
     setLatin1Text(dialog.edArrayName, setup.nameFor(latin1Text(document.fileName()),
@@ -86,7 +88,7 @@ bool ExportController::askArray(bool source, Choice& choice) {
     choicebox::choose(dialog.cbOnes, dm::kOnesRules, setup.ones);
     // A name that cannot be used is explained and asked again, as typed.
     for (;;) {
-        if (!c_.dialogs.runDialog(dialog))
+        if (!dialogs_.runDialog(dialog))
             return false;
         choice.name = latin1Text(dialog.edArrayName);
         choice.format = FormatChoice::chosen(dialog.cbFormat);
@@ -104,7 +106,7 @@ bool ExportController::askArray(bool source, Choice& choice) {
             }
             return true;
         } catch (const dm::Error& e) {
-            c_.dialogs.showError(c_.window, errorBoxQText(e.what()));
+            dialogs_.showError(c_.window, errorBoxQText(e.what()));
         }
     }
 }
@@ -112,30 +114,28 @@ bool ExportController::askArray(bool source, Choice& choice) {
 bool ExportController::askTarget(const QString& title, const QString& filter, const QString& suffix,
                                  const std::string& name, QString& target) {
     target =
-        QDir(documentFile(c_.document).absolutePath()).filePath(QString::fromLatin1(name) + suffix);
-    return askFileToWrite(c_.dialogs, c_.window, title, filter, suffix, target);
+        QDir(documentFile(document_).absolutePath()).filePath(QString::fromLatin1(name) + suffix);
+    return askFileToWrite(dialogs_, c_.window, title, filter, suffix, target);
 }
 
 void ExportController::remember(const Choice& choice) {
-    dm::ProfileFile* file = c_.settings.file();
+    dm::ProfileFile* file = settings_.file();
     if (file == nullptr)
         return;
     dm::writeExportSetup(*file, {choice.format, choice.name,
-                                 latin1Text(documentFile(c_.document).fileName()), choice.target,
+                                 latin1Text(documentFile(document_).fileName()), choice.target,
                                  choice.ones});
 }
 
 void ExportController::tellExported(const Choice& choice, dm::ByteFormat format,
                                     const QString& file) {
-    if (!c_.exported)
-        return;
-    const dm::Image& picture = c_.document.picture();
+    const dm::Image& picture = document_.picture();
     const QString target = choice.target
                                ? QStringLiteral(" for %1").arg(QString::fromLatin1(
                                      dm::targetName(*choice.target).word.data(),
                                      qsizetype(dm::targetName(*choice.target).word.size())))
                                : QString();
-    c_.exported(
+    emit exported(
         {dm::pictureBytes(picture, format, choice.ones), format, picture.width(), picture.height()},
         QStringLiteral("Last export, %1%2, %3")
             .arg(QFileInfo(file).fileName(), target,
@@ -151,8 +151,8 @@ void ExportController::exportCSource() {
     if (!askTarget(QStringLiteral("Export C Source"), asked.filter, asked.suffix, choice.name,
                    target))
         return;
-    const dm::Image& picture = c_.document.picture();
-    const dm::ArrayTexts texts{choice.name, latin1Text(documentFile(c_.document).fileName())};
+    const dm::Image& picture = document_.picture();
+    const dm::ArrayTexts texts{choice.name, latin1Text(documentFile(document_).fileName())};
     switch (choice.file()) {
     case dm::FileKind::CHeader:
         dm::writeCHeader(toPath(target), picture, choice.format, texts,
@@ -177,8 +177,8 @@ void ExportController::exportXbm() {
         !askTarget(QStringLiteral("Export X Bitmap"), QStringLiteral("X bitmaps (*.xbm)"),
                    QStringLiteral(".xbm"), choice.name, target))
         return;
-    dm::writeXbm(toPath(target), c_.document.picture(),
-                 {choice.name, latin1Text(documentFile(c_.document).fileName())}, choice.ones);
+    dm::writeXbm(toPath(target), document_.picture(),
+                 {choice.name, latin1Text(documentFile(document_).fileName())}, choice.ones);
     // The hidden choices held the C export's target and format as they were: they stay.
     remember(choice);
     tellExported(choice, dm::ByteFormat::HorizontalLsb, target);
@@ -186,8 +186,8 @@ void ExportController::exportXbm() {
 
 void ExportController::importBytes() {
     const QString initial =
-        importName_.isEmpty() ? documentFile(c_.document).absolutePath() : importName_;
-    const std::optional<QString> chosen = c_.dialogs.openDataFileName(
+        importName_.isEmpty() ? documentFile(document_).absolutePath() : importName_;
+    const std::optional<QString> chosen = dialogs_.openDataFileName(
         c_.window, QStringLiteral("Import Bytes"),
         QStringLiteral("Byte arrays (*.h *.c *.cpp *.hpp *.ino *.xbm *.eep *.bin);;All files (*)"),
         initial);
@@ -208,7 +208,7 @@ void ExportController::importFile(const QString& name) {
     if (size.width == 0 || size.height == 0) {
         // Bytes without a size of their own: most likely the last conversion's.
         size = dm::proposedImportSize(static_cast<std::int64_t>(file.bytes.size()), offered,
-                                      converted_.size, c_.document.picture().width());
+                                      converted_.size, document_.picture().width());
     }
     dialog.edWidth->setValue(size.width);
     dialog.edHeight->setValue(size.height);
@@ -216,19 +216,19 @@ void ExportController::importFile(const QString& name) {
     choicebox::choose(dialog.cbOnes, dm::kOnesRules, file.hints.ones.value_or(dm::OnesRule::Dark));
     // Values that do not fit the bytes are explained and asked again, as typed.
     for (;;) {
-        if (!c_.dialogs.runDialog(dialog))
+        if (!dialogs_.runDialog(dialog))
             return;
         try {
             dm::ImportedPicture imported =
                 dm::pictureFromByteFile(file, dialog.edWidth->value(), dialog.edHeight->value(),
                                         FormatChoice::chosen(dialog.cbFormat),
                                         choicebox::chosen(dialog.cbOnes, dm::kOnesRules));
-            c_.document.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
+            document_.replacePicture(std::move(imported.picture), QStringLiteral("Import"));
             if (!imported.warning.empty())
                 c_.status->showMessage(QString::fromLatin1(imported.warning), kWarningMilliseconds);
             return;
         } catch (const dm::Error& e) {
-            c_.dialogs.showError(c_.window, errorBoxQText(e.what()));
+            dialogs_.showError(c_.window, errorBoxQText(e.what()));
         }
     }
 }

@@ -3,9 +3,9 @@
 #include "convert/ByteFormat.h"
 #include "convert/ImportSize.h"
 
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 class Dialogs;
@@ -14,24 +14,21 @@ class QStatusBar;
 class QWidget;
 class SettingsFile;
 
-// What the exports and the import are given: the window they ask over, the
-// document (its picture and path; the import replaces the picture through
-// it), the settings file, and the status bar for warnings.
-struct ExportContext {
+// The window the exports and the import ask over, and the status bar for
+// their warnings.
+struct ExportControls {
     QWidget* window;
-    Dialogs& dialogs;
-    PictureDocument& document;
-    SettingsFile& settings;
     QStatusBar* status;
-    // Told the bytes of every export (1 bits as the export's rule made them)
-    // and a line saying what was written: the LCD preview shows them.
-    std::function<void(const dm::PictureBytes&, const QString&)> exported;
 };
 
-// File menu: "Export C Source...", "Export XBM..." and "Import Bytes...".
-class ExportController {
+// File menu: "Export C Source...", "Export XBM..." and "Import Bytes...". They
+// take the picture and its path from the document (the import replaces the
+// picture through it) and keep their choices in the settings file.
+class ExportController : public QObject {
+    Q_OBJECT
 public:
-    explicit ExportController(ExportContext context);
+    ExportController(const ExportControls& controls, Dialogs& dialogs, PictureDocument& document,
+                     SettingsFile& settings);
 
     void exportCSource();
     void exportXbm();
@@ -44,6 +41,11 @@ public:
         converted_ = {bytes.format, {bytes.width, bytes.height}};
     }
 
+signals:
+    // An export was written: its bytes (1 bits as the export's rule made them)
+    // and a line saying what was written.
+    void exported(const dm::PictureBytes& bytes, const QString& what);
+
 private:
     // The name, the 1-bit rule and, for C source, the target and format
     // asked for; false on Cancel.
@@ -55,7 +57,10 @@ private:
     void remember(const Choice& choice);
     void tellExported(const Choice& choice, dm::ByteFormat format, const QString& file);
 
-    ExportContext c_;
+    ExportControls c_;
+    Dialogs& dialogs_;
+    PictureDocument& document_;
+    SettingsFile& settings_;
     QString importName_; // the last file imported, offered again
     struct Converted {
         dm::ByteFormat format = dm::ByteFormat::VerticalPages;

@@ -8,11 +8,11 @@
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
+#include "ui/font/FontController.h"
 #include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
 #include "ui/paste/PasteController.h"
-#include "ui/font/FontController.h"
 #include "ui/prepare/PrepareController.h"
 #include "ui/preview/LcdPreviewWindow.h"
 
@@ -142,10 +142,7 @@ void TImageForm::createControllers() {
         UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
         *document_);
     export_ = std::make_unique<ExportController>(
-        ExportContext{this, dialogs_, *document_, settings_, StatusBar1,
-                      [this](const dm::PictureBytes& bytes, const QString& what) {
-                          LcdPreview->exportMade(bytes, what);
-                      }});
+        ExportControls{.window = this, .status = StatusBar1}, dialogs_, *document_, settings_);
     LcdPreview = new LcdPreviewWindow(
         dialogs_, guard_,
         [this](const QString& remembered) { return document_->inDocumentFolder(remembered); },
@@ -205,6 +202,10 @@ void TImageForm::wireExport() {
     g.connect(mmiExportXbm, &QAction::triggered, [this] { mmiExportXbmClick(); });
     g.connect(mmiImportBytes, &QAction::triggered, [this] { mmiImportBytesClick(); });
     g.connect(mmiLcdPreview, &QAction::triggered, [this] { mmiLcdPreviewClick(); });
+    g.connect(export_.get(), &ExportController::exported,
+              [this](const dm::PictureBytes& bytes, const QString& what) {
+                  LcdPreview->exportMade(bytes, what);
+              });
     // The preview follows every conversion with the bytes it wrote.
     g.connect(conversion_.get(), &ConversionController::converted,
               [this](const dm::PictureBytes& bytes) {
