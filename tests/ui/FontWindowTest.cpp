@@ -12,13 +12,17 @@
 #include "ui/preview/LcdPreviewWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -171,6 +175,42 @@ TEST_F(FontWindowTest, FaultsShowInTheDialogAndLeaveNothingToPut) {
     });
     closeDiscarding();
     EXPECT_EQ(settings().find("[Font]"), std::string::npos); // the dialog was only closed
+}
+
+TEST_F(FontWindowTest, ADroppedFontFileOpensFontToTableWithIt) {
+    const struct {
+        const char* file;
+        bool font;
+    } drops[] = {{kTerminus, true},
+                 {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+                 {"/usr/share/fonts/opentype/terminus/terminus-normal.otb", true},
+                 {"/usr/share/fonts/X11/misc/fonts.dir", false}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.file);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromLatin1(d.file))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), d.font);
+        if (!d.font)
+            continue;
+        const std::string file = d.file;
+        dialogs.dialogRuns.push_back([file](QDialog& dialog) {
+            auto* font = dynamic_cast<FontDialog*>(&dialog);
+            EXPECT_NE(font, nullptr);
+            if (font != nullptr) {
+                EXPECT_TRUE(font->rbFile->isChecked());
+                EXPECT_EQ(font->edFontFile->text().toStdString(), file);
+                EXPECT_TRUE(font->btnPut->isEnabled()) << font->lblWarnings->text().toStdString();
+            }
+            return false;
+        });
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &dropped);
+        EXPECT_TRUE(dialogs.dialogRuns.empty());
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
 }
 
 } // namespace

@@ -21,8 +21,14 @@ void FontController::load(const dm::ProfileFile& file) {
     }
 }
 
-void FontController::run(const std::string& folder) {
-    FontDialog dialog(setup_, dialogs_, folder, c_.window);
+void FontController::run(const std::string& folder, const std::optional<std::string>& fontFile) {
+    dm::FontSetup shown = setup_;
+    if (fontFile) {
+        shown.useFamily = false;
+        shown.file = *fontFile;
+        shown.face = 0;
+    }
+    FontDialog dialog(shown, dialogs_, folder, c_.window);
     const bool put = dialogs_.runDialog(dialog);
     if (put || dialog.exported()) {
         setup_ = dialog.setup();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 
 class Dialogs;
@@ -30,8 +31,9 @@ public:
 
     // Takes the choices of the file's "Font" section, if it has one.
     void load(const dm::ProfileFile& file);
-    // Runs the dialog; files and exports start in `folder`.
-    void run(const std::string& folder);
+    // Runs the dialog; files and exports start in `folder`. A font file given
+    // (dropped on the window) is the dialog's font.
+    void run(const std::string& folder, const std::optional<std::string>& fontFile);
     // Writes the choices at the close, when the file had them or the dialog was used.
     void save(dm::ProfileFile& file) const;
 

@@ -21,10 +21,14 @@ std::optional<QString> droppedFile(const QMimeData* data) {
 
 std::optional<DropTarget> dropTarget(const QString& file) {
     const QFileInfo info(file);
-    const std::string extension = info.suffix().toStdString();
-    for (const DropRoute& route : kDropRoutes)
-        if (!extension.empty() && dm::equalIgnoringCase(route.extension, extension))
+    const std::string name = info.fileName().toStdString();
+    for (const DropRoute& route : kDropRoutes) {
+        const std::size_t ending = route.extension.size() + 1;
+        if (name.size() > ending && name[name.size() - ending] == '.' &&
+            dm::equalIgnoringCase(route.extension, std::string_view(name).substr(
+                                                       name.size() - route.extension.size())))
             return route.target;
+    }
     if (dm::pictureFormatOfName(toPath(file)))
         return DropTarget::Picture;
     // Reading a pipe or a device could wait for data that never comes.

@@ -11,19 +11,23 @@ class QMimeData;
 enum class DropTarget {
     Picture,     // opened as Open opens it
     ImportBytes, // asked about in Import Bytes
+    FontTable,   // shown in Font to Table
 };
 
-// The files that open something other than a picture, by their extension
-// (any letter case). A new kind of file dropped is one more row.
+// The files that open something other than a picture, by the end of their
+// name after a dot (any letter case, "pcf.gz" too). A new kind of file
+// dropped is one more row.
 struct DropRoute {
     std::string_view extension;
     DropTarget target;
 };
 inline constexpr DropRoute kDropRoutes[] = {
-    {"h", DropTarget::ImportBytes},
-    {"c", DropTarget::ImportBytes},
-    {"eep", DropTarget::ImportBytes},
-    {"bin", DropTarget::ImportBytes},
+    {"h", DropTarget::ImportBytes},    {"c", DropTarget::ImportBytes},
+    {"eep", DropTarget::ImportBytes},  {"bin", DropTarget::ImportBytes},
+    {"ttf", DropTarget::FontTable},    {"otf", DropTarget::FontTable},
+    {"ttc", DropTarget::FontTable},    {"otc", DropTarget::FontTable},
+    {"bdf", DropTarget::FontTable},    {"pcf", DropTarget::FontTable},
+    {"pcf.gz", DropTarget::FontTable}, {"otb", DropTarget::FontTable},
 };
 
 // The one local file a drop carries, or nothing.

@@ -8,11 +8,11 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
+#include "ui/font/FontController.h"
 #include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
 #include "ui/paste/PasteController.h"
-#include "ui/font/FontController.h"
 #include "ui/prepare/PrepareController.h"
 #include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
@@ -118,6 +118,9 @@ void TImageForm::dropEvent(QDropEvent* event) {
             break;
         case DropTarget::ImportBytes:
             export_->importFile(*file);
+            break;
+        case DropTarget::FontTable:
+            font_->run(startDir_, file->toStdString());
             break;
         }
     });
@@ -329,5 +332,5 @@ void TImageForm::mmiPrepareClick() {
 }
 
 void TImageForm::mmiFontTableClick() {
-    font_->run(startDir_);
+    font_->run(startDir_, std::nullopt);
 }
