@@ -3,11 +3,12 @@
 #include "config.h"
 
 #include <avr/io.h>
+#include <util/delay.h>
 #include <util/twi.h>
 
 #define CHIP 0x50           /* 1010 A2 A1 A0 with the address pins low */
 #define TWI_HZ 400000UL     /* the chip's fast mode */
-#define POLL_TRIES 400      /* each try takes about 25 us at 400 kHz: twice the 5 ms cycle */
+#define POLL_TRIES 1000     /* 10 us apart and more: at least twice the 5 ms cycle */
 
 volatile uint16_t eeprom_faults;
 volatile uint32_t eeprom_written;
@@ -48,6 +49,9 @@ static uint8_t start_at(uint16_t address) {
             return 1;
         }
         stop();
+        /* Timed by the clock, not by the bus, so the wait is as long on any
+         * bus speed. */
+        _delay_us(10);
     }
     stop();
     ++eeprom_faults;

@@ -85,10 +85,13 @@ static uint8_t fits(const uint32_t *v) {
 /* Tries every cut of the digits into the fields that the sender could have
  * written: each field at least its usual width, and a field longer than
  * that never starting with "0" (only a value that needs the digits makes a
- * field grow). The cuts whose values fit the board are counted. */
+ * field grow). The cuts whose values fit the board and whose buffer field is
+ * this firmware's own are counted: without that last test the buffer field
+ * can swallow the digits of a grown field ("400000010001", a 256-pixel
+ * width, reads as buffer 0x4000 and a picture 0 wide). */
 static void cut(uint8_t index, uint8_t at) {
     if (index == field_count) {
-        if (at == digit_count && fits(trial) && readings++ == 0)
+        if (at == digit_count && trial[0] == FRAME_BUFFER && fits(trial) && readings++ == 0)
             memcpy(field, trial, sizeof field);
         return;
     }
@@ -132,8 +135,8 @@ static void deliver(uint8_t byte) {
 }
 
 static void release_held(void) {
-    const uint8_t count = received < CHUNK ? (uint8_t)received : CHUNK;
-    for (uint8_t i = 0; i < count; ++i)
+    const uint16_t count = received < CHUNK ? (uint16_t)received : CHUNK;
+    for (uint16_t i = 0; i < count; ++i)
         deliver(held[i]);
 }
 

@@ -4,6 +4,7 @@
 
 #include <avr/interrupt.h>
 #include <avr/io.h>
+#include <avr/sleep.h>
 #include <util/atomic.h>
 
 #define UBRR_VALUE ((F_CPU + 8UL * BAUD) / (16UL * BAUD) - 1UL)
@@ -62,9 +63,26 @@ ISR(USART_UDRE_vect) {
     UCSR0B &= (uint8_t)~_BV(UDRIE0);
 }
 
+/* Between characters the core sleeps (idle mode keeps the UART running);
+ * the receive interrupt wakes it. Interrupts go back on only in the
+ * instruction before the sleep, so a character that arrives after the test
+ * still wakes it. */
+static void wait_for_character(void) {
+    set_sleep_mode(SLEEP_MODE_IDLE);
+    for (;;) {
+        cli();
+        if (head != tail)
+            break;
+        sleep_enable();
+        sei();
+        sleep_cpu();
+        sleep_disable();
+    }
+    sei();
+}
+
 uint8_t uart_get(void) {
-    while (head == tail)
-        ;
+    wait_for_character();
     const uint8_t c = ring[tail];
     ATOMIC_BLOCK(ATOMIC_RESTORESTATE) {
         tail = (uint8_t)(tail + 1) & (UART_RING_SIZE - 1);
