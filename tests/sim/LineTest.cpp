@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <unistd.h>
@@ -129,9 +130,17 @@ TEST(Line, WhatTheFirmwareSendsReachesTheProgram) {
     line.sent(0x13);
     line.sent(0x11);
     line.sent('k');
-    char got[3] = {};
-    ASSERT_EQ(::read(pty.terminal, got, 3), 3);
-    EXPECT_EQ(std::string(got, 3), "\x13\x11k");
+    // The terminal may hand the characters over in pieces.
+    std::string got;
+    pollfd ready{pty.terminal, POLLIN, 0};
+    while (got.size() < 3 && ::poll(&ready, 1, 10000) > 0) {
+        char buffer[8];
+        const ssize_t n = ::read(pty.terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, "\x13\x11k");
 }
 
 } // namespace
