@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 
@@ -193,9 +194,21 @@ OutputNames outputNames(const std::string& documentPath, std::string_view listin
     return {base + "." + std::string(listingExtension), base + ".eep"};
 }
 
+namespace {
+
+// The window's counts are ints; no picture it holds has more pixels.
+std::int32_t countOf(std::int64_t count) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
 std::string conversionSizeText(std::int32_t width, std::int32_t height) {
-    return "SIZE: " + std::to_string(width * height) + " pixels X:=" + std::to_string(width) +
-           " Y:=" + std::to_string(height) + " Bytes:=" + std::to_string(width * height / 8);
+    // A picture read row by row may have more pixels than an int counts.
+    const std::int64_t pixels = std::int64_t{width} * height;
+    return "SIZE: " + std::to_string(pixels) + " pixels X:=" + std::to_string(width) +
+           " Y:=" + std::to_string(height) + " Bytes:=" + std::to_string(pixels / 8);
 }
 
 ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t height,
@@ -203,7 +216,8 @@ ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t h
                                ConversionInput& input, ConversionState& state) {
     const bool horizontal = layout == Layout::Horizontal;
     state.hexLine.clear();
-    state.pixelCount = horizontal ? width / 8 * height : width * height / 8;
+    state.pixelCount =
+        countOf(horizontal ? std::int64_t{width / 8} * height : std::int64_t{width} * height / 8);
     const std::int32_t lineCount = horizontal ? height : bandCount(height);
     const std::int32_t bytesPerLine = horizontal ? rowByteCount(width) : width;
 
@@ -255,7 +269,7 @@ ConversionOutcome convertLines(Layout layout, std::int32_t width, std::int32_t h
 
     state.convWidth = width;
     state.convHeight = height;
-    state.pixelCount = width * height;
+    state.pixelCount = countOf(std::int64_t{width} * height);
     state.horizontalLayout = horizontal;
 
     ConversionOutcome outcome;

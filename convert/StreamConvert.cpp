@@ -136,7 +136,8 @@ convertRunLengthBmp(Layout layout, InputFile& file, std::span<const std::uint8_t
     if (file.size() > kMaxPictureFileSize || head.size() < 2 || head[0] != 'B' || head[1] != 'M')
         return std::nullopt;
     const std::optional<Head> read = readHead(head);
-    if (!read || !read->info.runLength())
+    // Run-length data is expanded into a bit a pixel: only within the limits.
+    if (!read || !read->info.runLength() || !fitsLimits(read->info.width, read->info.rows()))
         return std::nullopt;
     const Info& info = read->info;
     const std::uint32_t offset = read->offset;

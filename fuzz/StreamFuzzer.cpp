@@ -78,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return dm::convertPicture(layout, dm::readPictureFile(picture, none), picture, input, state)
             .sizeText;
     });
+    // Rows are read at any size; the whole picture only within the limits.
+    if (read.find(" is too large (at most ") != std::string::npos)
+        return 0;
     if (fromRows != read) {
         std::fprintf(stderr, "rows and picture disagree:\n%.200s\n---\n%.200s\n", fromRows.c_str(),
                      read.c_str());

@@ -47,7 +47,7 @@ std::uint32_t headerSize(PictureForm::Header kind) {
     return 40;
 }
 
-Info readHeader(std::span<const std::uint8_t> bytes) {
+Info readHeaderOfAnySize(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= 2 && (bytes[0] != 'B' || bytes[1] != 'M'))
         throwNotValid();
     if (bytes.size() < kFileHeaderSize + 4)
@@ -108,6 +108,11 @@ Info readHeader(std::span<const std::uint8_t> bytes) {
         if (!areUsableMasks(h.masks[0], h.masks[1], h.masks[2], bits))
             throwNotValid();
     }
+    return h;
+}
+
+Info readHeader(std::span<const std::uint8_t> bytes) {
+    const Info h = readHeaderOfAnySize(bytes);
     checkPictureSize(h.width, h.rows());
     return h;
 }
@@ -139,7 +144,7 @@ std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Info& 
 std::optional<Head> readHead(std::span<const std::uint8_t> bytes) {
     Head head;
     try {
-        head.info = readHeader(bytes);
+        head.info = readHeaderOfAnySize(bytes);
         head.palette = readPalette(bytes, head.info);
     } catch (const Error&) {
         return std::nullopt;

@@ -104,6 +104,9 @@ struct Info {
 // error" when the bytes end inside them, and the size refusal for pictures
 // past the limits.
 Info readHeader(std::span<const std::uint8_t> bytes);
+// The same without the size refusal, for a picture whose rows are read one at
+// a time and never held.
+Info readHeaderOfAnySize(std::span<const std::uint8_t> bytes);
 
 // The header kind of a header size (refused as not valid for any other) and
 // back; a picture without a header kind is written with the 40-byte one.
@@ -118,7 +121,8 @@ std::vector<Color> readPalette(std::span<const std::uint8_t> bytes, const Info& 
 std::uint32_t pixelOffset(const Info& h, std::size_t paletteSize);
 
 // What a file's first bytes say: the headers, the colour table and where the
-// pixels start; nothing where readHeader() or readPalette() would throw.
+// pixels start, at any size; nothing where readHeaderOfAnySize() or
+// readPalette() would throw.
 struct Head {
     Info info;
     std::vector<Color> palette;

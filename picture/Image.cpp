@@ -43,9 +43,13 @@ PictureTooLarge::PictureTooLarge(std::int64_t w, std::int64_t h)
             std::to_string(kMaxPixels) + " pixels in all)"),
       width(w), height(h) {}
 
+bool fitsLimits(std::int64_t width, std::int64_t height) {
+    return width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
 void checkPictureSize(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
-        width * height > kMaxPixels)
+    if (!fitsLimits(width, height))
         throw PictureTooLarge(width, height);
 }
 

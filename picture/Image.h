@@ -110,6 +110,8 @@ public:
     std::int64_t width, height;
 };
 
+// Whether a picture of this size may be held.
+bool fitsLimits(std::int64_t width, std::int64_t height);
 // Throws PictureTooLarge when a picture of this size may not be held.
 void checkPictureSize(std::int64_t width, std::int64_t height);
 

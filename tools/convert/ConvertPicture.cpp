@@ -7,6 +7,7 @@
 #include "convert/ByteText.h"
 #include "convert/ConversionState.h"
 #include "convert/StreamConvert.h"
+#include "picture/DeclaredSize.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureRows.h"
 #include "tools/convert/SourceOutputs.h"
@@ -51,6 +52,48 @@ std::optional<ConversionOutcome> convertFromRows(const std::string& path,
     for (const std::unique_ptr<StreamedText>& output : outputs)
         output->finish();
     return outcome;
+}
+
+// The option that has a picture read whole, for the refusal of one too
+// large to be; empty when no option does (the file's own kind does).
+std::string optionReadingWhole(const ConvertOptions& options) {
+    if (options.source.preview)
+        return "--preview";
+    if (options.prepare && options.prepare->rotate != 0)
+        return "--rotate";
+    if (options.prepare && (options.prepare->flipHorizontal || options.prepare->flipVertical))
+        return "--flip";
+    return {};
+}
+
+// The size the picture file declares when it is past the limits of a whole picture.
+std::optional<PictureSize> sizeTooLarge(const std::string& path) {
+    InputFile file(path);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(pictureHeadSize(file)));
+    head.resize(file.readAt(0, head.data(), head.size()));
+    const std::optional<PictureFormat> format = pictureFormat(head, path);
+    const std::optional<PictureSize> size = format ? declaredSize(head, *format) : std::nullopt;
+    if (!size || fitsLimits(size->width, size->height))
+        return std::nullopt;
+    return size;
+}
+
+// The picture read whole. One too large for that is refused by its size,
+// followed by the option that has it read whole when one does.
+Image readWhole(const std::string& path, const ConvertOptions& options, PictureDecoder& decoder,
+                std::vector<std::string>& warnings) {
+    try {
+        return readPictureFile(path, decoder, &warnings);
+    } catch (const Error&) {
+        const std::optional<PictureSize> size = sizeTooLarge(path);
+        if (!size)
+            throw;
+        const std::string option = optionReadingWhole(options);
+        const Error refusal =
+            pictureReadError(path, PictureTooLarge(size->width, size->height).what());
+        throw Error(refusal.what() +
+                    (option.empty() ? "" : "; " + option + " needs the whole picture"));
+    }
 }
 
 } // namespace
@@ -108,7 +151,7 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
             const auto share =
                 budget ? take(budget, wholePictureMemory(path, decoder)) : std::nullopt;
             std::vector<std::string> warnings;
-            Image picture = readPictureFile(path, decoder, &warnings);
+            Image picture = readWhole(path, options, decoder, warnings);
             for (const std::string& warning : warnings)
                 outcome.err += "warning: " + warning + "\n";
             if (options.prepare)
