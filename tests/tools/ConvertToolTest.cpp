@@ -363,6 +363,12 @@ TEST_F(ConvertToolTest, SourceOutputsAreWrittenBesideTheListingAndReadBack) {
     EXPECT_EQ(xbm.exitCode, 0) << xbm.err;
     EXPECT_TRUE(
         test::samePixels(readPictureFile((dir / "back.png").string(), decoder), logoPixels()));
+    // Black and white only: one bit a pixel, greyscale (the header's depth and colour type).
+    const std::string png = fileText(dir / "back.png");
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], 1);
+    EXPECT_EQ(png[25], 0);
+    EXPECT_EQ(readBmpFile((dir / "back.bmp").string()).form().bitCount, 1);
 }
 
 TEST_F(ConvertToolTest, TheArrayFormatFollowsTheLayoutUnlessGiven) {

@@ -12,23 +12,8 @@
 #include <filesystem>
 
 namespace dm::tool {
-namespace {
 
 namespace fs = std::filesystem;
-
-bool isPng(const std::string& path) {
-    const std::string ext = fs::path(path).extension().string();
-    return ext.size() == 4 && (ext[1] | 32) == 'p' && (ext[2] | 32) == 'n' && (ext[3] | 32) == 'g';
-}
-
-void writePicture(const std::string& path, const Image& picture) {
-    if (isPng(path))
-        writePngFile(picture, path);
-    else
-        writeBmpFile(picture, path, Durability::Replaceable);
-}
-
-} // namespace
 
 std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string& path,
                                                                std::int32_t width,
@@ -97,8 +82,9 @@ std::string writeSourceOutputs(const std::string& path, const Image& picture,
         // What the display shows: the converted bytes read back, dark pixels black.
         const ByteFormat shown = formatOfLayout(options.layout);
         const std::vector<std::uint8_t> bytes = pictureBytes(picture, shown);
-        writePicture(output.path, pictureFromBytes(bytes.data(), bytes.size(), picture.width(),
-                                                   picture.height(), shown));
+        writePngOrBmpFile(
+            pictureFromBytes(bytes.data(), bytes.size(), picture.width(), picture.height(), shown),
+            output.path);
     }
     return report;
 }
@@ -123,7 +109,7 @@ int decodeBytes(const ConvertOptions& options, std::FILE* errors) {
         const OnesRule ones = s.ones ? *s.ones : file.hints.ones.value_or(OnesRule::Dark);
         const ImportedPicture imported = pictureFromByteFile(file, width, height, format, ones);
         prefix.clear();
-        writePicture(*s.out, imported.picture);
+        writePngOrBmpFile(imported.picture, *s.out);
         if (!imported.warning.empty())
             std::fprintf(errors, "%s: %s\n", input.c_str(), imported.warning.c_str());
         return 0;
