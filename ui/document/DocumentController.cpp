@@ -99,6 +99,7 @@ void DocumentController::acceptNewPicture(TNewBmp& dialog) {
     const std::int32_t height = newSide(dialog.edBmpY->text());
     conversion_.setConversionSize(width, height);
     path_ = std::string(dm::trimControls(dialog.edBMPName->text().toStdString())) + ".bmp";
+    opened_ = false;
     dm::Image picture(width, height);
     setPanelSize(width, height);
     c_.Image1->setImage(std::move(picture));
@@ -152,6 +153,7 @@ void DocumentController::openFile(const QString& name) {
     dm::Image picture = dm::readPictureFile(toPath(name), decoder_, &warnings);
     modified_ = false;
     path_ = toPath(name);
+    opened_ = true;
     const QFileInfo file(name);
     const int width = picture.width();
     const int height = picture.height();
@@ -191,6 +193,7 @@ void DocumentController::save() {
                                       .arg(QDir::toNativeSeparators(name))));
     dm::writeBmpFile(c_.Image1->image(), toPath(name));
     modified_ = false;
+    opened_ = false;
     emit saved();
 }
 

@@ -86,6 +86,7 @@ public:
     // beside the document as before.
     const dm::Image& picture() override;
     const std::string& path() const override { return path_; }
+    bool asOpened() const override { return opened_ && !modified_; }
     void replacePicture(dm::Image picture, const QString& stepName) override;
     dm::History::Attachment pictureFrame() const override;
     void restorePictureFrame(const dm::History::Attachment& frame) override;
@@ -127,7 +128,8 @@ private:
     const std::string& startDir_;
     ConversionSize& conversion_;
     bool& modified_;
-    std::string path_; // the last New (bare name) or Open (full path)
+    std::string path_;    // the last New (bare name) or Open (full path)
+    bool opened_ = false; // path_ was opened, and not saved over since
     QSize normalPanel_;
     TNewBmp* newPictureDialog_ = nullptr;
     QtPictureDecoder decoder_;

@@ -16,6 +16,9 @@ public:
     // The file of the picture: a full path after Open, a bare name after New,
     // empty for the start-up picture (UTF-8).
     virtual const std::string& path() const = 0;
+    // Whether the picture is the one Open read from path(), unchanged since
+    // (an undo back to it counts as unchanged; a save does not).
+    virtual bool asOpened() const = 0;
     // Replaces the picture by one made from it or read from bytes: the panel
     // and the conversion size follow its size, and it counts as changed. The
     // path and the caption stay. It is one step called `stepName`.

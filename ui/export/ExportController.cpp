@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "convert/BundleHeader.h"
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
 #include "convert/ImportSize.h"
@@ -17,6 +18,7 @@
 #include "ui/window/ErrorGuard.h"
 #include "ui/window/SettingsFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +42,7 @@ struct ExportController::Choice {
     dm::ByteFormat format;
     std::optional<dm::Target> target;
     dm::OnesRule ones = dm::OnesRule::Dark;
+    bool allFrames = false;
 
     dm::FileKind file() const {
         return target ? dm::targetName(*target).file : dm::FileKind::CHeader;
@@ -86,6 +89,8 @@ bool ExportController::askArray(bool source, Choice& choice) {
     dialog.chooseTarget(setup.target);
     FormatChoice::choose(dialog.cbFormat, setup.format);
     choicebox::choose(dialog.cbOnes, dm::kOnesRules, setup.ones);
+    if (source)
+        offerFrames(dialog);
     // A name that cannot be used is explained and asked again, as typed.
     for (;;) {
         if (!dialogs_.runDialog(dialog))
@@ -94,7 +99,11 @@ bool ExportController::askArray(bool source, Choice& choice) {
         choice.format = FormatChoice::chosen(dialog.cbFormat);
         choice.target = dialog.chosenTarget();
         choice.ones = choicebox::chosen(dialog.cbOnes, dm::kOnesRules);
+        choice.allFrames = dialog.chkAllFrames->isEnabled() && dialog.chkAllFrames->isChecked();
         try {
+            if (choice.allFrames && choice.file() != dm::FileKind::CHeader)
+                throw dm::Error("All frames go into one C header: choose no target or one "
+                                "that writes a C header");
             if (choice.file() == dm::FileKind::PythonModule) {
                 dm::checkPythonName(choice.name);
                 if (!dm::frameBufferMode(choice.format))
@@ -109,6 +118,50 @@ bool ExportController::askArray(bool source, Choice& choice) {
             dialogs_.showError(c_.window, errorBoxQText(e.what()));
         }
     }
+}
+
+void ExportController::offerFrames(ArrayDialog& dialog) {
+    const QFileInfo file = documentFile(document_);
+    const std::string& path = document_.path();
+    if (path.empty() || !file.isAbsolute()) {
+        dialog.offerFrames(QString(), QStringLiteral("The picture was not opened from a file"));
+        return;
+    }
+    const QString name = file.fileName();
+    if (!document_.asOpened()) {
+        dialog.offerFrames(name, QStringLiteral("The picture has changed since %1 was opened: "
+                                                "open it again to export its frames")
+                                     .arg(name));
+        return;
+    }
+    std::size_t frames = 0;
+    try {
+        frames = dm::pictureFrameCount(path, decoder_);
+    } catch (const dm::Error& e) {
+        dialog.offerFrames(name, errorBoxQText(e.what()));
+        return;
+    }
+    dialog.offerFrames(name, frames > 1 ? QString()
+                                        : QStringLiteral("%1 holds one picture, no frames past "
+                                                         "the first")
+                                              .arg(name));
+}
+
+void ExportController::exportFrames(const Choice& choice, const QString& target) {
+    const QFileInfo file = documentFile(document_);
+    const std::string base = dm::arrayNameFrom(latin1Text(file.completeBaseName()));
+    const std::string label = latin1Text(file.fileName());
+    dm::BundleHeader header(
+        toPath(target), choice.name,
+        {choice.format,
+         {choice.ones,
+          choice.target ? dm::targetName(*choice.target).declaration : dm::Declaration::Progmem}});
+    std::size_t index = 0;
+    dm::readPictureFrames(document_.path(), decoder_, [&](dm::PictureDecoder::Frame& frame) {
+        const std::string n = std::to_string(index++);
+        header.add(frame.picture, base + "_" + n, label + " frame " + n, frame.delayMs);
+    });
+    header.finish();
 }
 
 bool ExportController::askTarget(const QString& title, const QString& filter, const QString& suffix,
@@ -153,6 +206,12 @@ void ExportController::exportCSource() {
         return;
     const dm::Image& picture = document_.picture();
     const dm::ArrayTexts texts{choice.name, latin1Text(documentFile(document_).fileName())};
+    if (choice.allFrames) {
+        exportFrames(choice, target);
+        remember(choice);
+        tellExported(choice, choice.format, target);
+        return;
+    }
     switch (choice.file()) {
     case dm::FileKind::CHeader:
         dm::writeCHeader(toPath(target), picture, choice.format, texts,

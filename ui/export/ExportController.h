@@ -2,12 +2,14 @@
 
 #include "convert/ByteFormat.h"
 #include "convert/ImportSize.h"
+#include "picture/qt/QtPictureDecoder.h"
 
 #include <QObject>
 #include <QString>
 
 #include <string>
 
+class ArrayDialog;
 class Dialogs;
 class PictureDocument;
 class QStatusBar;
@@ -57,11 +59,17 @@ private:
     void remember(const Choice& choice);
     void tellExported(const Choice& choice, dm::ByteFormat format, const QString& file);
 
+    // "All frames of FILE" in the dialog: offered for a picture opened from a
+    // file of several frames and unchanged since.
+    void offerFrames(ArrayDialog& dialog);
+    void exportFrames(const Choice& choice, const QString& target);
+
     ExportControls c_;
     Dialogs& dialogs_;
     PictureDocument& document_;
     SettingsFile& settings_;
-    QString importName_; // the last file imported, offered again
+    QtPictureDecoder decoder_; // reads the frames of the document's file
+    QString importName_;       // the last file imported, offered again
     struct Converted {
         dm::ByteFormat format = dm::ByteFormat::VerticalPages;
         dm::PictureSize size; // 0 x 0 before the first conversion

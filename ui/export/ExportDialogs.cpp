@@ -4,6 +4,7 @@
 #include "ui/common/ChoiceBox.h"
 #include "ui/common/NamedComboBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -84,6 +85,9 @@ ArrayDialog::ArrayDialog(Kind kind, QSize picture, QWidget* parent)
     lblSize->setObjectName(QStringLiteral("lblSize"));
     lblByteCount = new QLabel(this);
     lblByteCount->setObjectName(QStringLiteral("lblByteCount"));
+    chkAllFrames = new QCheckBox(this);
+    chkAllFrames->setObjectName(QStringLiteral("chkAllFrames"));
+    offerFrames(QString(), QString());
     if (source)
         form->addRow(QStringLiteral("&Target:"), cbTarget);
     else
@@ -96,11 +100,26 @@ ArrayDialog::ArrayDialog(Kind kind, QSize picture, QWidget* parent)
     form->addRow(QStringLiteral("1 &bits:"), cbOnes);
     form->addRow(QStringLiteral("Picture:"), lblSize);
     form->addRow(QStringLiteral("Bytes:"), lblByteCount);
+    if (source)
+        form->addRow(chkAllFrames);
+    else
+        chkAllFrames->hide();
     lblSize->setText(QStringLiteral("%1 x %2 pixels").arg(picture.width()).arg(picture.height()));
     finish(*this, form);
     connect(cbTarget, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
     connect(cbFormat, &QComboBox::currentIndexChanged, this, [this] { showByteCount(); });
     showByteCount();
+}
+
+void ArrayDialog::offerFrames(const QString& file, const QString& why) {
+    chkAllFrames->setText(file.isEmpty() ? QStringLiteral("&All frames of the file")
+                                         : QStringLiteral("&All frames of %1").arg(file));
+    chkAllFrames->setChecked(false);
+    chkAllFrames->setEnabled(!file.isEmpty() && why.isEmpty());
+    chkAllFrames->setToolTip(
+        why.isEmpty() ? QStringLiteral("Every frame as read from the file, in one header with "
+                                       "a table of them")
+                      : why);
 }
 
 std::optional<dm::Target> ArrayDialog::chosenTarget() const {

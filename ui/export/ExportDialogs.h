@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,8 +39,14 @@ public:
     QLineEdit* edArrayName;
     QComboBox* cbFormat; // hidden for an X bitmap, whose order is fixed
     QComboBox* cbOnes;
-    QLabel* lblSize;      // "128 x 64 pixels"
-    QLabel* lblByteCount; // "1024 bytes in a C header"
+    QLabel* lblSize;         // "128 x 64 pixels"
+    QLabel* lblByteCount;    // "1024 bytes in a C header"
+    QCheckBox* chkAllFrames; // "All frames of FILE"; hidden for an X bitmap
+
+    // Names the document's file in "All frames of FILE" (an empty name: the
+    // picture came from no file); `why` is empty when the file has several
+    // frames to export, else the hint the greyed choice shows.
+    void offerFrames(const QString& file, const QString& why);
 
 private:
     void targetChosen();
