@@ -1,10 +1,12 @@
 // The window's conversion of a 4096 x 4096 picture: how long the click holds
 // the window, how long the first event-loop turn after it takes (painting
-// the box), and the longest turn while the listing box fills afterwards.
+// the box), and the longest turn while the listing box fills afterwards; and
+// the Font to Table dialog's preview after a change.
 
 #include "Pictures.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
+#include "ui/font/FontDialog.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
 #include "ui/window/StartUp.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -65,6 +68,25 @@ BENCHMARK(convertInWindow)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Font to Table: the preview of ASCII at 16 px after a change of size, as the
+// dialog redraws it (table, glyph sheet and sample line, both pixmaps set).
+void fontPreviewAfterASizeChange(benchmark::State& state) {
+    QtDialogs dialogs;
+    dm::FontSetup setup;
+    setup.useFamily = false;
+    setup.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    FontDialog dialog(setup, dialogs, QDir::tempPath().toStdString());
+    int size = 16;
+    for (auto _ : state) {
+        size = size == 16 ? 17 : 16;
+        dialog.edSize->setValue(size);
+        dialog.refreshPreview();
+    }
+    if (!dialog.btnPut->isEnabled())
+        state.SkipWithError("the dialog made no table");
+}
+BENCHMARK(fontPreviewAfterASizeChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
