@@ -308,6 +308,65 @@ TEST(FontTable, ADamagedOutlineFontIsRefusedNotCrashedOn) {
     }
 }
 
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i, v >>= 8)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+}
+
+// A TrueType collection of the fonts, as the OpenType format lays one out:
+// the "ttcf" header with an offset per font, each font's table directory,
+// then every table, its offset from the start of the collection.
+std::vector<std::uint8_t> collectionOf(const std::vector<std::vector<std::uint8_t>>& fonts) {
+    std::vector<std::uint8_t> out = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0};
+    putBigEndian(out, 8, static_cast<std::uint32_t>(fonts.size()));
+    out.resize(out.size() + 4 * fonts.size());
+    std::vector<std::size_t> directories;
+    for (std::size_t f = 0; f < fonts.size(); ++f) {
+        const std::size_t tables = bigEndian(fonts[f], 4, 2);
+        putBigEndian(out, 12 + 4 * f, static_cast<std::uint32_t>(out.size()));
+        directories.push_back(out.size());
+        out.insert(out.end(), fonts[f].begin(),
+                   fonts[f].begin() + static_cast<long>(12 + 16 * tables));
+    }
+    for (std::size_t f = 0; f < fonts.size(); ++f)
+        for (std::size_t t = 0; t < bigEndian(fonts[f], 4, 2); ++t) {
+            const std::size_t record = 12 + 16 * t;
+            const std::size_t offset = bigEndian(fonts[f], record + 8, 4);
+            const std::size_t length = bigEndian(fonts[f], record + 12, 4);
+            out.resize((out.size() + 3) / 4 * 4);
+            putBigEndian(out, directories[f] + record + 8, static_cast<std::uint32_t>(out.size()));
+            out.insert(out.end(), fonts[f].begin() + static_cast<long>(offset),
+                       fonts[f].begin() + static_cast<long>(offset + length));
+        }
+    return out;
+}
+
+TEST(FontTable, ACollectionGivesTheFaceAsked) {
+    const std::vector<std::uint8_t> collection =
+        collectionOf({fontFileBytes(kDejaVuSans),
+                      fontFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf")});
+    Font first = Font::fromBytes(collection, "two.ttc", 0);
+    EXPECT_EQ(first.faceCount(), 2);
+    EXPECT_EQ(first.family(), "DejaVu Sans");
+    Font second = Font::fromBytes(collection, "two.ttc", 1);
+    EXPECT_EQ(second.family() + " " + second.style(), "DejaVu Sans Mono Bold");
+    const MadeTable mono = makeTable(second, choiceOf("32-126", TableKind::Fixed));
+    EXPECT_EQ(mono.fixed->bytes, make("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                                      choiceOf("32-126", TableKind::Fixed))
+                                     .fixed->bytes);
+    EXPECT_NE(failure([&] {
+                  Font::fromBytes(collection, "two.ttc", 2);
+              }).find("It has no face 2 (its faces are 0 to 1)"),
+              std::string::npos);
+}
+
 TEST(FontTable, SampleIsDrawnFromTheTableBytes) {
     const MadeTable gfx = make(kDotsBdf, choiceOf("32,65,106", TableKind::Gfx, {}, 8));
     const Image sample = drawSample(gfx, U"A jA\nj");
