@@ -1,5 +1,7 @@
 #include "receiver/FrameParser.h"
 
+#include "base/Hex.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,6 +31,34 @@ std::string quoted(char c) {
     else
         std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned char>(c));
     return text;
+}
+
+// How many of a write's first data bytes land inside the EEPROM or on the
+// LCD in either layout (the one fixed, if any): a frame keeps no more, so
+// what it announces cannot make it hold more memory than the device has.
+std::int64_t usefulBytes(Command command, const FieldReading& reading, const ParserSetup& setup) {
+    const auto& v = reading.values;
+    if (command == Command::EepromWrite) {
+        const auto size = static_cast<std::int64_t>(setup.eepromSize);
+        const std::int64_t address = std::max<std::int64_t>(v[field::eepromAddress], 0);
+        return std::clamp<std::int64_t>(v[field::eepromCount], 0,
+                                        std::max<std::int64_t>(size - address, 0));
+    }
+    if (!isLcdWrite(command))
+        return 0;
+    std::int64_t most = 0;
+    for (const Layout layout : {Layout::Vertical, Layout::Horizontal}) {
+        if (setup.layout && *setup.layout != layout)
+            continue;
+        const std::int64_t width = v[field::lcdWidth];
+        const std::int64_t rows =
+            std::min(v[field::lcdHeight], setup.lcd.rowUnits(layout) - v[field::lcdY]);
+        const std::int64_t columns =
+            std::min(width, setup.lcd.columnUnits(layout) - v[field::lcdX]);
+        if (rows > 0 && columns > 0)
+            most = std::max(most, (rows - 1) * width + columns);
+    }
+    return most;
 }
 
 } // namespace
@@ -120,6 +150,7 @@ void FrameParser::handle(char c, double time) {
         if (const auto command = commandOf(c)) {
             frame_ = Frame{};
             frame_.command = *command;
+            lowerCase_ = false;
             lastTime_ = time;
             delim_.drop();
             state_ = State::Header;
@@ -176,6 +207,7 @@ void FrameParser::headerChar(char c) {
         return;
     }
     frame_.digits += c;
+    lowerCase_ = lowerCase_ || (c >= 'a' && c <= 'f');
     if (static_cast<int>(frame_.digits.size()) > mostDigits(frame_.command)) {
         warn("no delimiter \"" + setup_.delim + "\" within " +
              std::to_string(mostDigits(frame_.command)) + " digits of fields");
@@ -206,6 +238,10 @@ void FrameParser::headerDone() {
         for (const FieldReading& reading : readings_)
             dataEnd_ = std::max(dataEnd_.value_or(0), announcedBytes(command, reading));
     }
+    kept_ = 0;
+    for (const FieldReading& reading : readings_)
+        kept_ = std::max(kept_, std::min(usefulBytes(command, reading, setup_),
+                                         announcedBytes(command, reading)));
     sawDelimiter_ = false;
     nibble_ = -1;
     dataCharacters_ = 0;
@@ -229,6 +265,7 @@ void FrameParser::dataChar(char c, double time) {
     }
     ++dataCharacters_;
     lastTime_ = time;
+    lowerCase_ = lowerCase_ || (c >= 'a' && c <= 'f');
     if (value < 0) {
         frame_.warnings.push_back(quoted(c) + " at data character " +
                                   std::to_string(dataCharacters_) + " is not a hex digit");
@@ -239,9 +276,11 @@ void FrameParser::dataChar(char c, double time) {
         nibble_ = value;
         return;
     }
-    frame_.data.push_back(static_cast<std::uint8_t>(nibble_ << 4 | value));
+    if (static_cast<std::int64_t>(frame_.data.size()) < kept_)
+        frame_.data.push_back(static_cast<std::uint8_t>(nibble_ << 4 | value));
+    ++frame_.received;
     nibble_ = -1;
-    if (dataEnd_ && static_cast<std::int64_t>(frame_.data.size()) >= *dataEnd_)
+    if (dataEnd_ && frame_.received >= *dataEnd_)
         finishData(End::Complete);
 }
 
@@ -253,63 +292,125 @@ Layout FrameParser::frameLayout() const {
     return sawDelimiter_ ? Layout::Horizontal : Layout::Vertical;
 }
 
+std::string FrameParser::deviceName() const {
+    return frame_.command == Command::EepromWrite
+               ? std::to_string(setup_.eepromSize) + "-byte EEPROM"
+               : std::to_string(setup_.lcd.width) + "x" + std::to_string(setup_.lcd.height) +
+                     " LCD";
+}
+
+// Of readings alike in every other way: the one whose buffer the frames
+// before used, then (EEPROM to LCD) the one whose extent the last EEPROM
+// write filled, then the one whose fields keep their usual widths longest,
+// then the first.
+const FieldReading* FrameParser::likeliest(const std::vector<const FieldReading*>& readings,
+                                           std::string& because) const {
+    std::vector<const FieldReading*> left = readings;
+    const auto narrow = [&](auto&& keep, const char* reason) {
+        std::vector<const FieldReading*> kept;
+        for (const FieldReading* reading : left)
+            if (keep(*reading))
+                kept.push_back(reading);
+        if (!kept.empty() && kept.size() < left.size()) {
+            left = kept;
+            if (because.empty())
+                because = reason;
+        }
+    };
+    if (lastBuffer_)
+        narrow([&](const FieldReading& r) { return r.values[field::buffer] == *lastBuffer_; },
+               "the buffer of the frames before");
+    if (frame_.command == Command::EepromToLcd && lastEepromCount_)
+        narrow(
+            [&](const FieldReading& r) {
+                return r.values[field::copyX] * r.values[field::copyY] == *lastEepromCount_;
+            },
+            "the extent of the last EEPROM write");
+    const auto longFields = [&](const FieldReading& r) { return longFieldWarnings(r).size(); };
+    std::size_t fewest = longFields(*left.front());
+    for (const FieldReading* reading : left)
+        fewest = std::min(fewest, longFields(*reading));
+    narrow([&](const FieldReading& r) { return longFields(r) == fewest; },
+           "the usual field widths");
+    if (because.empty() && left.size() > 1)
+        because = "the first cut";
+    return left.front();
+}
+
 void FrameParser::resolve(End end) {
     const Command command = frame_.command;
-    const auto received = static_cast<std::int64_t>(frame_.data.size());
-    if (readings_.empty()) {
+    const std::int64_t received = frame_.received;
+    // A copy of no width or height is never sent: no candidate.
+    std::vector<const FieldReading*> candidates;
+    for (const FieldReading& reading : readings_)
+        if (command != Command::EepromToLcd ||
+            (reading.values[field::copyX] > 0 && reading.values[field::copyY] > 0))
+            candidates.push_back(&reading);
+    if (candidates.empty()) {
         frame_.warnings.push_back("the fields \"" + frame_.digits + "\" cannot be cut into the " +
                                   fieldNames(command) + " of " + commandName(command) +
+                                  (readings_.empty() ? "" : " with an X and a Y above 0") +
                                   "; nothing done");
         return;
     }
-    if (readings_.size() == 1) {
-        frame_.reading = readings_.front();
-        const std::int64_t announced = announcedBytes(command, *frame_.reading);
-        if (received < announced) {
-            const std::string counts = std::to_string(announced) + " bytes announced, " +
-                                       std::to_string(received) + " sent";
-            if (end == End::StartText)
-                frame_.warnings.push_back("data shorter than announced: " + counts);
-            else if (end == End::Pause)
-                frame_.warnings.push_back(std::string("frame cut short by ") + cause_ + ": " +
-                                          counts);
-        }
-    } else {
-        std::vector<const FieldReading*> matching;
-        std::vector<const FieldReading*> fitting;
-        for (const FieldReading& reading : readings_)
-            if (announcedBytes(command, reading) == received) {
-                matching.push_back(&reading);
-                if (readingFits(command, reading, frame_.layout, setup_))
-                    fitting.push_back(&reading);
-            }
-        if (fitting.size() != 1) {
-            const std::string what = command == Command::EepromWrite
-                                         ? std::to_string(setup_.eepromSize) + "-byte EEPROM"
-                                         : std::to_string(setup_.lcd.width) + "x" +
-                                               std::to_string(setup_.lcd.height) + " LCD";
-            const std::string bytes = std::to_string(received) + " bytes received";
-            if (fitting.empty() && matching.size() == 1) {
-                const std::vector<std::string> longFields = longFieldWarnings(*matching.front());
-                frame_.warnings.insert(frame_.warnings.begin(), longFields.begin(),
-                                       longFields.end());
-                frame_.warnings.push_back("the fields \"" + frame_.digits + "\" read as " +
-                                          describeFields(command, matching.front()->values) +
-                                          " match the " + bytes + " but do not fit the " + what +
-                                          "; nothing done");
-            } else {
-                frame_.warnings.push_back(
-                    (fitting.empty() ? "no reading"
-                                     : std::to_string(fitting.size()) + " readings") +
-                    std::string(" of the fields \"") + frame_.digits + "\" match the " + bytes +
-                    " and fit the " + what + "; nothing done");
-            }
-            return;
-        }
-        frame_.reading = *fitting.front();
-    }
-    const std::vector<std::string> longFields = longFieldWarnings(*frame_.reading);
+    const bool cut = end == End::Pause || end == End::StartText;
+    // The readings the data agrees with: those announcing what came, or, for
+    // data that stopped early, those announcing at least that much.
+    std::vector<const FieldReading*> agreeing;
+    for (const FieldReading* reading : candidates)
+        if (announcedBytes(command, *reading) == received)
+            agreeing.push_back(reading);
+    if (agreeing.empty() && cut)
+        for (const FieldReading* reading : candidates)
+            if (announcedBytes(command, *reading) > received)
+                agreeing.push_back(reading);
+    const bool matched = !agreeing.empty();
+    if (!matched)
+        agreeing = candidates;
+    std::vector<const FieldReading*> fitting;
+    for (const FieldReading* reading : agreeing)
+        if (readingFits(command, *reading, frame_.layout, setup_))
+            fitting.push_back(reading);
+    std::string because;
+    const FieldReading* chosen = likeliest(fitting.empty() ? agreeing : fitting, because);
+    frame_.reading = *chosen;
+
+    const std::vector<std::string> longFields = longFieldWarnings(*chosen);
     frame_.warnings.insert(frame_.warnings.begin(), longFields.begin(), longFields.end());
+    const std::int64_t announced = announcedBytes(command, *chosen);
+    if (received < announced) {
+        const std::string counts =
+            std::to_string(announced) + " bytes announced, " + std::to_string(received) + " sent";
+        if (end == End::StartText)
+            frame_.warnings.push_back("data shorter than announced: " + counts);
+        else if (end == End::Pause)
+            frame_.warnings.push_back(std::string("frame cut short by ") + cause_ + ": " + counts);
+    }
+    if (candidates.size() == 1 || (fitting.size() == 1 && matched && !cut))
+        return;
+    // Several cuts were possible: say which was taken and why, and name the others.
+    const std::string bytes = std::to_string(received) + " bytes received";
+    std::string how;
+    if (!matched)
+        how = "no reading matches the " + bytes + "; taken";
+    else if (fitting.empty())
+        how = "matches the " + bytes + " but does not fit the " + deviceName() + "; drawn clipped";
+    else if (cut && fitting.size() == 1)
+        how = "the one reading that could have been cut short to the " + bytes + " and fits the " +
+              deviceName();
+    else if (fitting.size() == 1)
+        how = "the one reading that matches the " + bytes + " and fits the " + deviceName();
+    else
+        how = "of " + std::to_string(fitting.size()) + " readings that " +
+              (cut ? "could have been cut short to" : "match") + " the " + bytes + " and fit the " +
+              deviceName() + ", taken for " + because;
+    std::string others;
+    for (const FieldReading* reading : candidates)
+        if (reading != chosen)
+            others += (others.empty() ? "" : "; ") + describeFields(command, reading->values);
+    frame_.warnings.push_back("the fields \"" + frame_.digits + "\" read as " +
+                              describeFields(command, chosen->values) + " (" + how +
+                              "); other readings: " + others);
 }
 
 std::vector<std::string> FrameParser::longFieldWarnings(const FieldReading& reading) const {
@@ -326,11 +427,23 @@ std::vector<std::string> FrameParser::longFieldWarnings(const FieldReading& read
 
 void FrameParser::finishData(End end) {
     frame_.layout = frameLayout();
+    if (nibble_ >= 0)
+        frame_.warnings.push_back("the data ends in an odd hex digit: its last \"" +
+                                  std::string(1, kHexDigits[nibble_]) + "\" is left over");
+    if (lowerCase_)
+        frame_.warnings.push_back("lower-case hex digits: the program sends upper case, and "
+                                  "firmware may take them for other characters");
+    lowerCase_ = false;
     resolve(end);
-    if (frame_.reading && frame_.command == Command::EepromWrite)
-        eepromLayout_ = frame_.layout;
-    lastAnnounced_ = frame_.reading ? announcedBytes(frame_.command, *frame_.reading)
-                                    : static_cast<std::int64_t>(frame_.data.size());
+    if (frame_.reading) {
+        lastBuffer_ = frame_.reading->values[field::buffer];
+        if (frame_.command == Command::EepromWrite) {
+            eepromLayout_ = frame_.layout;
+            lastEepromCount_ = frame_.reading->values[field::eepromCount];
+        }
+    }
+    lastAnnounced_ =
+        frame_.reading ? announcedBytes(frame_.command, *frame_.reading) : frame_.received;
     frame_.seconds = lastTime_ - frameStart_;
     delim_.drop();
     trailingDigits_ = 0;
@@ -341,8 +454,18 @@ void FrameParser::finishData(End end) {
 void FrameParser::flushTrailing() {
     if (trailingDigits_ > 0) {
         const auto extra = static_cast<std::int64_t>((trailingDigits_ + 1) / 2);
+        std::string why;
+        // The program sends a picture's height in whole pages and its data
+        // in pages begun: a page more of data tells a height that is no
+        // multiple of 8.
+        if (frame_.reading && isLcdWrite(frame_.command) && frame_.layout == Layout::Vertical &&
+            extra == frame_.reading->values[field::lcdWidth] && extra > 0) {
+            const std::int64_t pages = frame_.reading->values[field::lcdHeight];
+            why = ": the picture's height is not a multiple of 8: the field says " +
+                  std::to_string(pages) + " pages, the data holds " + std::to_string(pages + 1);
+        }
         warn("data longer than announced: " + std::to_string(lastAnnounced_) +
-             " bytes announced, " + std::to_string(lastAnnounced_ + extra) + " sent");
+             " bytes announced, " + std::to_string(lastAnnounced_ + extra) + " sent" + why);
     }
     trailingDigits_ = 0;
 }

@@ -30,7 +30,10 @@ struct Frame {
     std::string digits; // between the command digit and the delimiter
     std::optional<FieldReading> reading;
     Layout layout = Layout::Vertical;
+    // The data bytes the EEPROM or the LCD can take, from the first on; the
+    // rest are only counted in `received`.
     std::vector<std::uint8_t> data;
+    std::int64_t received = 0;
     double seconds = 0;
     std::vector<std::string> notes;
     std::vector<std::string> warnings;
@@ -88,6 +91,9 @@ private:
     void finishData(End end);
     void resolve(End end);
     std::vector<std::string> longFieldWarnings(const FieldReading& reading) const;
+    const FieldReading* likeliest(const std::vector<const FieldReading*>& readings,
+                                  std::string& because) const;
+    std::string deviceName() const;
     void flushTrailing();
     void flushStray();
     void warn(const std::string& text);
@@ -101,6 +107,7 @@ private:
     Frame frame_;
     std::vector<FieldReading> readings_;
     std::optional<std::int64_t> dataEnd_;
+    std::int64_t kept_ = 0; // data bytes kept at most
     std::int64_t lastAnnounced_ = 0;
     bool sawDelimiter_ = false;
     int nibble_ = -1;
@@ -111,6 +118,9 @@ private:
     double frameStart_ = 0; // when the frame's start text began
     double lastTime_ = 0;
     std::optional<Layout> eepromLayout_;
+    std::optional<std::int64_t> lastBuffer_;      // the buffer field of the frame before
+    std::optional<std::int64_t> lastEepromCount_; // the byte count of the last EEPROM write
+    bool lowerCase_ = false;                      // a lower-case hex digit in this frame
     std::uint64_t characters_ = 0;
     const char* cause_ = ""; // what cut the frame short
 };

@@ -65,7 +65,8 @@ void Receiver::frame(Frame& frame) {
     report_.line(ReceiverReport::Kind::Frame,
                  std::string(commandName(frame.command)) + ": " + fields + "; " +
                      (frame.layout == Layout::Vertical ? "vertical" : "horizontal") + "; " +
-                     plural(frame.data.size(), "byte") + " in " + seconds(frame.seconds));
+                     plural(static_cast<std::uint64_t>(frame.received), "byte") + " in " +
+                     seconds(frame.seconds));
     for (const std::string& note : frame.notes)
         report_.line(ReceiverReport::Kind::Note, note);
     for (const std::string& text : frame.warnings)
@@ -100,13 +101,14 @@ void Receiver::eepromWrite(Frame& frame) {
         return;
     const std::int64_t address = frame.reading->values[field::eepromAddress];
     const std::size_t stored = eeprom_.write(address, frame.data);
-    const std::int64_t reach = std::max(announcedBytes(frame.command, *frame.reading),
-                                        static_cast<std::int64_t>(frame.data.size()));
+    const std::int64_t reach =
+        std::max(announcedBytes(frame.command, *frame.reading), frame.received);
     if (address < 0 || address + reach > static_cast<std::int64_t>(eeprom_.size()))
         frame.warnings.push_back(
             "EEPROM write past the end: " + std::to_string(reach) + " bytes at address " +
             std::to_string(address) + " do not fit the " + std::to_string(eeprom_.size()) +
-            "-byte EEPROM; " + plural(frame.data.size() - stored, "byte") + " dropped");
+            "-byte EEPROM; " + plural(static_cast<std::uint64_t>(frame.received) - stored, "byte") +
+            " dropped");
 }
 
 void Receiver::eepromToLcd(Frame& frame) {

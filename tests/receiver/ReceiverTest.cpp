@@ -166,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "@040000010010]" + hexBytes(4096),
                   {"width field has 3 digits: firmware that reads 2 will misread this frame",
                    "the fields \"40000010010\" read as buffer 64, X 0, Y 0, width 256, height 16 "
-                   "match the 4096 bytes received but do not fit the 128x64 LCD; nothing done"}},
+                   "(matches the 4096 bytes received but does not fit the 128x64 LCD; drawn "
+                   "clipped); other readings: buffer 1024, X 0, Y 1, width 0, height 16",
+                   "drawing at X 0, Y 0 of 256 x 16 pixels and pages reaches past the 128x64 LCD; "
+                   "the part outside is dropped"}},
         FaultCase{"ShortDataEndedByTheNextStart",
                   {},
                   "@04000008008]" + hexBytes(1016) + "@",
@@ -179,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LongData",
                   {},
                   "@04000008007]" + hexBytes(1024),
-                  {"data longer than announced: 896 bytes announced, 1024 sent"}},
+                  {"data longer than announced: 896 bytes announced, 1024 sent: the picture's "
+                   "height is not a multiple of 8: the field says 7 pages, the data holds 8"}},
         FaultCase{"LongDataEndingInHalfAByte",
                   {},
                   "@04000008007]" + hexBytes(896) + "ABC",
@@ -202,8 +206,18 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TwoReadingsFit",
                   withLcd(320, 64),
                   "@040100001001]" + hexBytes(16),
-                  {"2 readings of the fields \"40100001001\" match the 16 bytes received and fit "
-                   "the 320x64 LCD; nothing done"}},
+                  {"X field has 3 digits: firmware that reads 2 will misread this frame",
+                   "the fields \"40100001001\" read as buffer 64, X 256, Y 0, width 16, height 1 "
+                   "(of 2 readings that match the 16 bytes received and fit the 320x64 LCD, taken "
+                   "for the first cut); other readings: buffer 1025, X 0, Y 0, width 16, height "
+                   "1"}},
+        FaultCase{"LowerCaseAndAnOddDigit",
+                  {},
+                  "@04000000102]ab1",
+                  {"the data ends in an odd hex digit: its last \"1\" is left over",
+                   "lower-case hex digits: the program sends upper case, and firmware may take "
+                   "them for other characters",
+                   "frame cut short by a pause of more than 2 s: 2 bytes announced, 1 sent"}},
         FaultCase{"TooFewDigits",
                   {},
                   "@0400000808]",
@@ -339,6 +353,72 @@ TEST(Receiver, EepromFileIsCreatedErasedAndKeepsItsBytesAcrossRestarts) {
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     EXPECT_THROW(Session(setup, file.string()), Error);
     fs::remove(file);
+}
+
+TEST(Receiver, AFrameKeepsNoMoreDataThanTheDeviceTakesAndCountsTheRest) {
+    struct Kept : FrameSink {
+        void frame(Frame& frame) override {
+            kept = frame.data.size();
+            received = frame.received;
+        }
+        void warning(const std::string&) override {}
+        std::size_t kept = 0;
+        std::int64_t received = 0;
+    } sink;
+    ParserSetup setup;
+    FrameParser parser(setup, sink);
+    parser.feed("@2400000FFFF]" + hexBytes(65535), 1.0); // 64 KB for a 32 KB EEPROM
+    EXPECT_EQ(sink.kept, 32768u);
+    EXPECT_EQ(sink.received, 65535);
+    parser.feed("@0" + std::string("400000800001]") + hexBytes(32768), 2.0); // 32768 pixels wide
+    EXPECT_EQ(sink.kept, 128u);
+    EXPECT_EQ(sink.received, 32768);
+}
+
+TEST(Receiver, EepromToLcdTakesTheCopyThatIsNoEmptyOneAndBreaksTiesByWhatCameBefore) {
+    {
+        // X 256 has three digits; the other cut would copy nothing wide.
+        Session run(withLcd(256, 128));
+        run.send("@2400000" + std::string("1000]") + hexBytes(4096));
+        run.send("@34000001001" + std::string("0]"));
+        ASSERT_EQ(run.lines.frames.size(), 2u);
+        EXPECT_THAT(run.lines.frames[1], HasSubstr("buffer 64, address 0, X 256, Y 16"));
+        EXPECT_THAT(run.lines.warnings,
+                    ElementsAre("X field has 3 digits: firmware that reads 2 will misread this "
+                                "frame"));
+    }
+    // 320 x 240: "4000001401E" is X 320, Y 30 or buffer 1024, address 1, X 64, Y 30.
+    for (const auto& [buffer, why] : {std::pair{"40", "the buffer of the frames before"},
+                                      std::pair{"20", "the extent of the last EEPROM write"}}) {
+        SCOPED_TRACE(why);
+        Session run(withLcd(320, 240));
+        run.send("@2" + std::string(buffer) + "00002580]" + hexBytes(9600));
+        run.send("@34000001401E]");
+        ASSERT_EQ(run.lines.frames.size(), 2u);
+        EXPECT_THAT(run.lines.frames[1], HasSubstr("buffer 64, address 0, X 320, Y 30"));
+        EXPECT_THAT(run.lines.warnings.back(),
+                    HasSubstr(std::string("fit the 320x240 LCD, taken for ") + why +
+                              "); other readings: buffer 1024, address 1, X 64, Y 30"));
+    }
+}
+
+TEST(Receiver, AFrameCutShortByAPauseSaysSoAndDrawsItsLikeliestReading) {
+    const Image picture = test::patternPicture(256, 128);
+    test::ProgramMessages messages(picture, Layout::Vertical);
+    const std::string frame = messages.lcdWrite();
+    Session run(withLcd(256, 128));
+    run.send(frame.substr(0, frame.find(']') + 1 + 2 * 362));
+    run.receiver.parser().pause();
+    ASSERT_EQ(run.lines.frames.size(), 1u);
+    EXPECT_THAT(run.lines.frames[0], HasSubstr("width 256, height 16; vertical; 362 bytes"));
+    ASSERT_GE(run.lines.warnings.size(), 2u);
+    EXPECT_EQ(run.lines.warnings[0],
+              "width field has 3 digits: firmware that reads 2 will misread this frame");
+    EXPECT_EQ(run.lines.warnings[1],
+              "frame cut short by a pause of more than 2 s: 4096 bytes announced, 362 sent");
+    for (int x = 0; x < 256; ++x) // the first page, as far as it came
+        for (int y = 0; y < 8; ++y)
+            ASSERT_EQ(run.receiver.lcd().pixel(x, y), isDark(picture.pixel(x, y))) << x << "," << y;
 }
 
 TEST(Receiver, FieldsTooShortForAnyFieldAreSaidSo) {

@@ -76,7 +76,7 @@ TEST(ToolPty, PrintsEachFrameWritesThePngAndSumsUpOnSigterm) {
 
     EXPECT_EQ(lcd.stop(SIGTERM), 0) << lcd.output();
     EXPECT_THAT(lcd.output(), HasSubstr("\nSummary: 3 frames (LCD write 3, EEPROM write 0, "
-                                        "EEPROM to LCD 0), 8812 characters, 2 warnings\n"));
+                                        "EEPROM to LCD 0), 8812 characters, 3 warnings\n"));
     EXPECT_TRUE(fs::is_symlink(partial));
     std::string kept;
     std::getline(std::ifstream(victim), kept);
