@@ -1,5 +1,7 @@
 // Any text: the source and hex-stream readers either refuse it with dm::Error
-// or give bytes that, written out again, read back the same.
+// or give bytes that, written out again, read back the same; what the text
+// tells of its picture (its hints) is a size within the limits, and the
+// bytes make a picture of that size or are refused with dm::Error.
 
 #include "base/Error.h"
 #include "base/Hex.h"
@@ -40,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("source gave no bytes without an error");
         if (dm::bytesFromCSource(asSource(bytes)) != bytes)
             fail("source bytes do not read back");
+        const dm::ArrayHints hints = dm::arrayHints(input);
+        if (hints.width < 0 || hints.width > dm::kMaxSide || hints.height < 0 ||
+            hints.height > dm::kMaxSide)
+            fail("hints give a size beyond the limits");
+        if (hints.width > 0 && hints.height > 0) {
+            const dm::ImportedPicture picture =
+                dm::pictureFromByteFile({bytes, hints}, hints.width, hints.height,
+                                        hints.format.value_or(dm::ByteFormat::VerticalPages),
+                                        hints.ones.value_or(dm::OnesRule::Dark));
+            if (picture.picture.width() != hints.width)
+                fail("the picture is not the size the hints tell");
+        }
     } catch (const dm::Error&) {
     }
     try {
