@@ -1,14 +1,14 @@
 // Saves the main window to a PNG, as it looks at start-up or after a few
 // steps, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen window-shot out.png [zoom] [about] [new]
-//       [picture=FILE] [prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]]
+//       [picture=FILE] [prepare[=WxH,DITHER[,auto]]] [prepared] [preview[=LOOK,ZOOM[,grid]]]
 //       [import=FILE] [import-chooser] [export[=TARGET[,light]]] [exported=TARGET[,light]]
 // picture= puts a picture read by Qt into the window; prepare shows the
-// Prepare for Display dialog on it (128x64 and no dithering unless given);
+// Prepare for Display dialog on it (128x64 and no dithering unless given; WxH
+// "keep" prepares at the picture's size, auto with the automatic threshold);
 // prepared applies that dialog's result to the window; preview shows the LCD
 // preview of the picture's vertical bytes (LOOK 0 to 2, ZOOM 1 to 8); import=
-// shows Import Bytes asking about FILE, import-chooser its file chooser (WxH "keep" prepares at the
-// picture's size); export
+// shows Import Bytes asking about FILE, import-chooser its file chooser; export
 // shows the Export C Source dialog with that target and rule chosen, and
 // exported the LCD preview of what that export writes, in the OLED look.
 
@@ -69,10 +69,11 @@ public:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
-                             "[prepare[=WxH,DITHER]] [prepared] [preview[=LOOK,ZOOM[,grid]]] "
-                             "[import=FILE] [import-chooser]\n"
-                             "       [export[=TARGET[,light]]] [exported=TARGET[,light]]\n");
+        std::fprintf(stderr,
+                     "usage: window-shot out.png [zoom] [about] [new] [picture=FILE] "
+                     "[prepare[=WxH,DITHER[,auto]]] [prepared] [preview[=LOOK,ZOOM[,grid]]] "
+                     "[import=FILE] [import-chooser]\n"
+                     "       [export[=TARGET[,light]]] [exported=TARGET[,light]]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -162,11 +163,12 @@ int main(int argc, char* argv[]) {
         } else if (step.startsWith(QLatin1String("prepare"))) {
             dm::PrepareSetup setup;
             const QStringList given = step.mid(8).split(QLatin1Char(','));
-            if (given.size() == 2) {
+            if (given.size() >= 2) {
                 const QStringList size = given[0].split(QLatin1Char('x'));
                 setup.options.width = size.value(0).toInt();
                 setup.options.height = size.value(1).toInt();
                 setup.options.dither = dm::prepare::ditherFromText(given[1].toStdString());
+                setup.options.autoThreshold = given.value(2) == QLatin1String("auto");
             }
             prepare = std::make_unique<PrepareDialog>(form->Image1->image(), setup, form.get());
             prepare->show();
