@@ -4,7 +4,7 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
-#include "ui/editor/FontDialog.h"
+#include "ui/editor/TextFontDialog.h"
 #include "ui/prepare/PrepareDialog.h"
 #include "ui/window/ImageWin.h"
 
@@ -275,7 +275,7 @@ TEST_F(EditorTest, FontDialogApplySetsTheCanvasFontAndCancelKeepsTheApplied) {
     EXPECT_EQ(form->editor().dialogFont().face, "MS Sans Serif");
     EXPECT_EQ(form->editor().dialogFont().height, 11);
     dialogs.dialogRuns.push_back([](QDialog& d) {
-        auto& dialog = dynamic_cast<FontDialog&>(d);
+        auto& dialog = dynamic_cast<TextFontDialog&>(d);
         d.findChild<QSpinBox*>(QStringLiteral("height"))->setValue(20);
         dialog.applyButton()->click();
         d.findChild<QSpinBox*>(QStringLiteral("height"))->setValue(25);

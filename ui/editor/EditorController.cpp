@@ -1,7 +1,7 @@
 #include "ui/editor/EditorController.h"
 
 #include "ui/document/PictureView.h"
-#include "ui/editor/FontDialog.h"
+#include "ui/editor/TextFontDialog.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
 
@@ -275,13 +275,13 @@ void EditorController::inkToggled() {
 }
 
 void EditorController::chooseFont() {
-    FontDialog dialog(c_.window);
+    TextFontDialog dialog(c_.window);
     dialog.setChoice(dialogFont_);
-    QObject::connect(&dialog, &FontDialog::applied, this,
+    QObject::connect(&dialog, &TextFontDialog::applied, this,
                      [this] { guard_.run([this] { applyFont(); }); });
     openFontDialog_ = &dialog;
     struct Closed {
-        FontDialog*& open;
+        TextFontDialog*& open;
         ~Closed() { open = nullptr; }
     } closed{openFontDialog_};
     if (dialogs_.runDialog(dialog))

@@ -14,7 +14,7 @@
 
 class Dialogs;
 class ErrorGuard;
-class FontDialog;
+class TextFontDialog;
 class PictureView;
 class QButtonGroup;
 class QCheckBox;
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<dm::Canvas> canvas_;
     QtGlyphSource glyphs_;
     dm::Font dialogFont_;
-    FontDialog* openFontDialog_ = nullptr;
+    TextFontDialog* openFontDialog_ = nullptr;
     std::function<void()> commitPaste_;
     bool raisingOthers_ = false;
     dm::Rect changedSinceStep_;   // what was repainted since the last step

@@ -13,10 +13,10 @@ class QSpinBox;
 // Chooses the text font: face, height in pixels, style, effects (colour,
 // underline, strike-out), with OK, Cancel and Apply. Apply hands the choice
 // shown over without closing the dialog.
-class FontDialog : public QDialog {
+class TextFontDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FontDialog(QWidget* parent = nullptr);
+    explicit TextFontDialog(QWidget* parent = nullptr);
 
     void setChoice(const dm::Font& font);
     dm::Font choice() const;

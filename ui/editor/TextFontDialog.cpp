@@ -1,4 +1,4 @@
-#include "ui/editor/FontDialog.h"
+#include "ui/editor/TextFontDialog.h"
 
 #include "ui/common/QtImage.h"
 #include "ui/editor/GlyphSource.h"
@@ -36,7 +36,7 @@ constexpr NamedColor kColors[] = {
 
 } // namespace
 
-FontDialog::FontDialog(QWidget* parent) : QDialog(parent) {
+TextFontDialog::TextFontDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FontDialog1"));
     setWindowTitle(QStringLiteral("Font"));
 
@@ -85,19 +85,19 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent) {
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(apply_, &QPushButton::clicked, this, &FontDialog::applied);
+    connect(apply_, &QPushButton::clicked, this, &TextFontDialog::applied);
     connect(face_, &QFontComboBox::currentFontChanged, this, [this] {
         faceChanged_ = true;
         showPreview();
     });
-    connect(height_, &QSpinBox::valueChanged, this, &FontDialog::showPreview);
+    connect(height_, &QSpinBox::valueChanged, this, &TextFontDialog::showPreview);
     for (QCheckBox* box : {bold_, italic_, underline_, strikeOut_})
-        connect(box, &QCheckBox::toggled, this, &FontDialog::showPreview);
-    connect(color_, &QComboBox::currentIndexChanged, this, &FontDialog::showPreview);
+        connect(box, &QCheckBox::toggled, this, &TextFontDialog::showPreview);
+    connect(color_, &QComboBox::currentIndexChanged, this, &TextFontDialog::showPreview);
     setChoice(dm::Font{});
 }
 
-void FontDialog::setChoice(const dm::Font& font) {
+void TextFontDialog::setChoice(const dm::Font& font) {
     base_ = font;
     {
         const QSignalBlocker block(face_);
@@ -118,7 +118,7 @@ void FontDialog::setChoice(const dm::Font& font) {
     showPreview();
 }
 
-dm::Font FontDialog::choice() const {
+dm::Font TextFontDialog::choice() const {
     dm::Font out = base_;
     // A face missing here shows as its stand-in; it is kept unless the user picks another.
     if (faceChanged_)
@@ -132,7 +132,7 @@ dm::Font FontDialog::choice() const {
     return out;
 }
 
-void FontDialog::showPreview() {
+void TextFontDialog::showPreview() {
     const dm::Font f = choice();
     preview_->setFont(toQFont(f));
     QPalette palette = preview_->palette();
