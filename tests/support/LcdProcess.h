@@ -91,6 +91,7 @@ public:
     }
 
     const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
 
 private:
     bool readSome(int milliseconds) {

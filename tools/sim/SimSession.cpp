@@ -1,5 +1,6 @@
 #include "tools/sim/SimSession.h"
 
+#include "base/Error.h"
 #include "picture/PngWriter.h"
 
 #include <chrono>
@@ -32,6 +33,11 @@ Image SimSession::pixelsOf(const sim::Ks0108& display) {
     return picture;
 }
 
+std::vector<std::string> SimSession::takeLines() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+}
+
 std::optional<Image> SimSession::takePixels() {
     std::lock_guard lock(mutex_);
     return std::exchange(pending_, std::nullopt);
@@ -46,18 +52,31 @@ void SimSession::report() {
         moved = moved || now != counts_[i];
         counts_[i] = now;
     }
-    const bool changed = board_.display().takeChanged();
-    if (changed) {
-        Image pixels = pixelsOf(board_.display());
-        if (!options_.png.empty() && (moved || !board_.firmware().variable("frames_done")))
-            writePngFile(pixels, options_.png);
+    if (board_.display().takeChanged()) {
+        pngStale_ = true;
         std::lock_guard lock(mutex_);
-        pending_ = std::move(pixels);
+        pending_ = pixelsOf(board_.display());
     }
-    if (moved)
-        std::printf("Frames: seen %u, done %u, skipped %u, horizontal %u; overruns %u, "
-                    "overflows %u\n",
-                    counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5]);
+    // A firmware without the counters gets its picture at every change.
+    if (pngStale_ && !options_.png.empty() &&
+        (moved || !board_.firmware().variable("frames_done"))) {
+        pngStale_ = false;
+        try {
+            writePngFile(pixelsOf(board_.display()), options_.png);
+        } catch (const Error& e) {
+            std::fprintf(stderr, "dotmason-sim: %s\n", e.what());
+        }
+    }
+    if (moved) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Frames: seen %u, done %u, skipped %u, horizontal %u; overruns %u, "
+                      "overflows %u",
+                      counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5]);
+        std::printf("%s\n", line);
+        std::lock_guard lock(mutex_);
+        lines_.emplace_back(line);
+    }
 }
 
 void SimSession::run(const std::atomic<bool>& stop) {

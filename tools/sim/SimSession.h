@@ -24,8 +24,9 @@ public:
     void run(const std::atomic<bool>& stop);
 
     std::string summary() const;
-    // The display when it changed since the last call.
+    // The display when it changed, and the lines printed, since the last call.
     std::optional<Image> takePixels();
+    std::vector<std::string> takeLines();
 
     static Image pixelsOf(const sim::Ks0108& display);
 
@@ -38,6 +39,8 @@ private:
     std::vector<std::uint32_t> counts_;
     std::mutex mutex_;
     std::optional<Image> pending_;
+    std::vector<std::string> lines_;
+    bool pngStale_ = false; // the display changed since the PNG was written
     double wallSeconds_ = 0;
 };
 

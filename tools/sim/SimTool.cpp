@@ -99,6 +99,7 @@ int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, 
         LcdWindow window(QString::fromStdString("dotmason-sim: " + line.path()), [&session] {
             LcdUpdate update;
             update.pixels = session.takePixels();
+            update.lines = session.takeLines();
             return update;
         });
         window.show();
