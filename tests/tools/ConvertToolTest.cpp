@@ -296,13 +296,26 @@ TEST_F(ConvertToolTest, BatchesOfDecodedPicturesEndCleanlyWhicheverThreadDecodes
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
-    for (const char* name : {"a.png", "b.png"})
-        ASSERT_TRUE(photo.save(QString::fromLatin1((dir / name).c_str())));
+    // A PNG the program reads itself, a JPEG named as a PNG (which only the
+    // main thread may decode: nothing named it as needing the decoders), and
+    // a JPEG that has them loaded before the workers start.
+    ASSERT_TRUE(photo.save(QString::fromLatin1((dir / "a.png").c_str())));
+    ASSERT_TRUE(photo.save(QString::fromLatin1((dir / "b.png").c_str()), "JPEG"));
+    ASSERT_TRUE(photo.save(QString::fromLatin1((dir / "c.jpg").c_str())));
+    const std::string size = ": SIZE: 60000 pixels X:=300 Y:=200 Bytes:=7500\n";
     // The threads' order differs from run to run; every run must end well.
     for (int i = 0; i < 10; ++i) {
-        const ToolRun r = run({"--invert", "a.png", "b.png"}, true);
-        ASSERT_EQ(r.exitCode, 0) << "run " << i << ": " << r.err;
-        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+        for (const std::vector<std::string>& pictures :
+             {std::vector<std::string>{"a.png", "b.png"}, {"b.png", "a.png", "c.jpg"}}) {
+            std::vector<std::string> args{"--invert"};
+            args.insert(args.end(), pictures.begin(), pictures.end());
+            const ToolRun r = run(args, i % 2 == 0);
+            ASSERT_EQ(r.exitCode, 0) << "run " << i << ": " << r.err;
+            std::string expected;
+            for (const std::string& picture : pictures)
+                expected += picture + size;
+            EXPECT_EQ(r.out, expected);
+        }
     }
 }
 

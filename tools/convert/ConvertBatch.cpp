@@ -5,6 +5,7 @@
 #include "convert/Conversion.h"
 #include "picture/PictureDecoder.h"
 #include "tools/convert/ConvertPicture.h"
+#include "tools/convert/LazyDecoder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 
@@ -20,12 +22,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name for comparing: absolute, with links of its folders resolved.
-std::string fileKey(const std::string& path) {
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(fs::absolute(path), error);
-    return (error ? fs::absolute(path).lexically_normal() : canonical).string();
-}
+// Names for comparing: absolute, with links of their folders resolved. Each
+// folder is resolved once, so that a batch of many pictures in one folder
+// does not walk the same path over and over before any work starts.
+class FileKeys {
+public:
+    FileKeys() : current_(fs::current_path(error_)) {}
+
+    std::string operator()(const std::string& path) {
+        const fs::path absolute = fs::path(path).is_absolute() ? fs::path(path) : current_ / path;
+        const fs::path name = absolute.filename();
+        struct stat info {};
+        // A link may name another picture: resolved as a whole, as is a name
+        // that is no plain file name.
+        if (name.empty() || name == "." || name == ".." ||
+            (::lstat(absolute.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+            return resolved(absolute);
+        const auto [folder, added] = folders_.try_emplace(absolute.parent_path().string());
+        if (added)
+            folder->second = resolved(absolute.parent_path());
+        return (fs::path(folder->second) / name).string();
+    }
+
+private:
+    std::string resolved(const fs::path& absolute) {
+        const fs::path canonical = fs::weakly_canonical(absolute, error_);
+        return (error_ ? absolute.lexically_normal() : canonical).string();
+    }
+
+    std::error_code error_;
+    fs::path current_;
+    std::map<std::string, std::string> folders_;
+};
 
 std::string withPath(const std::string& path, const std::string& lines) {
     std::string out;
@@ -96,6 +124,7 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
 }
 
 void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptions& options) {
+    FileKeys fileKey;
     std::map<std::string, const std::string*> pictures;
     for (const BatchItem& item : items)
         if (item.problem.empty())
@@ -141,14 +170,23 @@ int runBatch(const std::vector<BatchItem>& items, const ConvertOptions& options,
     // Pictures are decoded at once only as far as they fit in memory together.
     MemoryBudget budget(availableMemory(static_cast<unsigned>(threads)));
     std::atomic<std::size_t> next = 0;
+    // Pictures that need the decoders before the main thread has loaded them.
+    std::vector<std::size_t> left;
+    std::mutex leftMutex;
     const auto work = [&] {
         for (std::size_t i = next++; i < items.size(); i = next++) {
             const BatchItem& item = items[i];
             PictureOutcome outcome;
-            if (item.problem.empty())
-                outcome = convertOnePicture(item.path, options, decoder, &budget);
-            else
-                outcome.err = item.problem + "\n";
+            try {
+                if (item.problem.empty())
+                    outcome = convertOnePicture(item.path, options, decoder, &budget);
+                else
+                    outcome.err = item.problem + "\n";
+            } catch (const LazyDecoder::NotLoaded&) {
+                const std::lock_guard lock(leftMutex);
+                left.push_back(i);
+                continue;
+            }
             printer.put(i, std::move(outcome));
         }
     };
@@ -157,6 +195,9 @@ int runBatch(const std::vector<BatchItem>& items, const ConvertOptions& options,
         workers.emplace_back(work);
     work();
     workers.clear();
+    std::sort(left.begin(), left.end());
+    for (const std::size_t i : left)
+        printer.put(i, convertOnePicture(items[i].path, options, decoder, &budget));
     return printer.failed() ? 1 : 0;
 }
 

@@ -40,26 +40,14 @@ FILE* silenceLibraries() {
     return errors;
 }
 
-// Whether the picture may be read by the Qt decoders: it is not named as a
-// BMP or a PNG, or it is but does not start with that format's mark (the
-// program reads both itself).
-bool mayNeedDecoders(const dm::tool::BatchItem& item) {
-    if (!item.problem.empty())
-        return false;
+// Whether the picture is named as one the Qt decoders read (the program
+// reads BMP and PNG itself). Only the name is looked at, so that the workers
+// start at once; a picture whose content is of another format than its name
+// says is left to the main thread (see LazyDecoder).
+bool namedForDecoders(const dm::tool::BatchItem& item) {
     const std::optional<dm::PictureFormat> named = dm::pictureFormatOfName(item.path);
-    if (named != dm::PictureFormat::Bmp && named != dm::PictureFormat::Png)
-        return true;
-    // Looked at through the shared reader, which opens no FIFO or device: a
-    // picture it refuses is reported by the conversion and needs no decoders.
-    try {
-        dm::InputFile in(item.path);
-        std::uint8_t mark[8] = {};
-        const std::size_t got = in.readAt(0, mark, sizeof mark);
-        const std::optional<dm::PictureFormat> format = dm::pictureFormat({mark, got}, item.path);
-        return format != dm::PictureFormat::Bmp && format != dm::PictureFormat::Png;
-    } catch (const dm::Error&) {
-        return false;
-    }
+    return item.problem.empty() && named != dm::PictureFormat::Bmp &&
+           named != dm::PictureFormat::Png;
 }
 
 } // namespace
@@ -94,7 +82,7 @@ int main(int argc, char** argv) {
     const bool onePicture = options->pictures.size() == 1 &&
                             !std::filesystem::is_directory(options->pictures[0], error);
     dm::tool::LazyDecoder decoder(
-        !onePicture && std::any_of(items.begin(), items.end(), mayNeedDecoders),
+        !onePicture && std::any_of(items.begin(), items.end(), namedForDecoders),
         std::any_of(items.begin(), items.end(), [](const dm::tool::BatchItem& item) {
             return dm::pictureFormatOfName(item.path) == dm::PictureFormat::Svg;
         }));

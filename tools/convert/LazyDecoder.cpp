@@ -36,6 +36,8 @@ LazyDecoder::LazyDecoder(bool now, bool svg) : svg_(svg) {
 }
 
 PictureDecoder& LazyDecoder::loaded() {
+    if (!tried_ && std::this_thread::get_id() != owner_)
+        throw NotLoaded{};
     std::call_once(once_, [this] {
         const std::string path = modulePath();
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -45,6 +47,7 @@ PictureDecoder& LazyDecoder::loaded() {
             decoder_ = open(svg_);
         else
             failure_ = "Cannot load the picture decoders: " + std::string(::dlerror());
+        tried_ = true;
     });
     if (!decoder_)
         throw Error(failure_);

@@ -2,8 +2,10 @@
 
 #include "picture/PictureDecoder.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace dm::tool {
 
@@ -17,10 +19,15 @@ public:
     // With `now`, loads the decoders at once, and with `svg` together with
     // the application object SVG text is drawn with. Qt takes the first thread
     // that uses it for its main thread and corrupts the heap at exit when that
-    // thread has ended before, so a batch loads them now, on the main thread,
-    // when any of its pictures may need them, not in the worker that meets
-    // the first one.
+    // thread has ended before, so only the thread that made the decoder loads
+    // them: a batch loads them now, on the main thread, when any of its
+    // pictures is named as needing them, not in the worker that meets the
+    // first one. A worker that meets a picture needing them before they are
+    // loaded (a JPEG named .png) is told NotLoaded, and the picture is left to
+    // the main thread.
     LazyDecoder(bool now, bool svg);
+
+    struct NotLoaded {};
 
     Image decode(std::span<const std::uint8_t> bytes, PictureFormat format,
                  std::vector<std::string>& warnings) override;
@@ -34,6 +41,8 @@ private:
     PictureDecoder& loaded();
 
     bool svg_;
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::atomic<bool> tried_ = false;
     std::once_flag once_;
     PictureDecoder* decoder_ = nullptr;
     std::string failure_;
