@@ -6,7 +6,7 @@
 #include "Pictures.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
-#include "ui/font/FontDialog.h"
+#include "ui/font/FontTableDialog.h"
 #include "ui/window/ImageWin.h"
 #include "ui/window/QtDialogs.h"
 #include "ui/window/StartUp.h"
@@ -76,7 +76,7 @@ void fontPreviewAfterASizeChange(benchmark::State& state) {
     dm::FontSetup setup;
     setup.useFamily = false;
     setup.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    FontDialog dialog(setup, dialogs, QDir::tempPath().toStdString());
+    FontTableDialog dialog(setup, dialogs, QDir::tempPath().toStdString());
     int size = 16;
     for (auto _ : state) {
         size = size == 16 ? 17 : 16;

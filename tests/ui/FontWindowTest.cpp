@@ -8,7 +8,7 @@
 #include "ui/common/QtImage.h"
 #include "ui/document/DocumentController.h"
 #include "ui/document/PictureView.h"
-#include "ui/font/FontDialog.h"
+#include "ui/font/FontTableDialog.h"
 #include "ui/preview/LcdPreviewWindow.h"
 
 #include <QAction>
@@ -33,9 +33,9 @@ constexpr const char* kTerminus = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pc
 class FontWindowTest : public WindowTest {
 protected:
     // Runs the dialog; `use` sets its controls and says whether it was accepted.
-    void runDialog(std::function<bool(FontDialog&)> use) {
+    void runDialog(std::function<bool(FontTableDialog&)> use) {
         dialogs.dialogRuns.push_back([use](QDialog& dialog) {
-            auto* font = dynamic_cast<FontDialog*>(&dialog);
+            auto* font = dynamic_cast<FontTableDialog*>(&dialog);
             EXPECT_NE(font, nullptr) << dialog.windowTitle().toStdString();
             if (font == nullptr)
                 return false;
@@ -68,7 +68,7 @@ TEST_F(FontWindowTest, PutInPictureReplacesThePictureAsOneUndoableStep) {
     EXPECT_EQ(form->mmiFontTable->text(), "&Font to Table...");
     EXPECT_EQ(form->mmiFontTable->parent(), form->mmiImage);
     const dm::Image before = form->Image1->image();
-    runDialog([](FontDialog& dialog) {
+    runDialog([](FontTableDialog& dialog) {
         dialog.rbFile->setChecked(true);
         dialog.edFontFile->setText(QString::fromLatin1(kTerminus));
         dialog.btnAscii->click();
@@ -108,7 +108,7 @@ TEST_F(FontWindowTest, ExportWritesTheHeaderOfTheChoicesAndClosingKeepsThePictur
     const dm::Image before = form->Image1->image();
     const std::string target = path("mono.h");
     dialogs.saveNames.push_back(QString::fromStdString(target));
-    runDialog([](FontDialog& dialog) {
+    runDialog([](FontTableDialog& dialog) {
         dialog.rbFamily->setChecked(true);
         dialog.cbFamily->setCurrentIndex(dialog.cbFamily->findText("DejaVu Sans Mono"));
         dialog.cbStyle->setCurrentIndex(dialog.cbStyle->findText("Bold"));
@@ -136,7 +136,7 @@ TEST_F(FontWindowTest, ExportWritesTheHeaderOfTheChoicesAndClosingKeepsThePictur
     EXPECT_NE(settings().find("Source=family\r\n"), std::string::npos);
     EXPECT_NE(settings().find("Table=fixed\r\nFormat=hmsb\r\n"), std::string::npos);
     start();
-    runDialog([](FontDialog& dialog) {
+    runDialog([](FontTableDialog& dialog) {
         EXPECT_TRUE(dialog.rbFamily->isChecked());
         EXPECT_EQ(dialog.cbStyle->currentText(), "Bold");
         EXPECT_EQ(dialog.edChars->text(), "48-57,U+00B0");
@@ -145,7 +145,7 @@ TEST_F(FontWindowTest, ExportWritesTheHeaderOfTheChoicesAndClosingKeepsThePictur
 }
 
 TEST_F(FontWindowTest, FaultsShowInTheDialogAndLeaveNothingToPut) {
-    runDialog([](FontDialog& dialog) {
+    runDialog([](FontTableDialog& dialog) {
         dialog.rbFile->setChecked(true);
         dialog.edFontFile->setText(QString::fromLatin1(kTerminus));
         const struct {
@@ -197,7 +197,7 @@ TEST_F(FontWindowTest, ADroppedFontFileOpensFontToTableWithIt) {
             continue;
         const std::string file = d.file;
         dialogs.dialogRuns.push_back([file](QDialog& dialog) {
-            auto* font = dynamic_cast<FontDialog*>(&dialog);
+            auto* font = dynamic_cast<FontTableDialog*>(&dialog);
             EXPECT_NE(font, nullptr);
             if (font != nullptr) {
                 EXPECT_TRUE(font->rbFile->isChecked());

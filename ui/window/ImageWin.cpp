@@ -8,7 +8,7 @@
 #include "ui/document/NewBmpDlg.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
-#include "ui/font/FontController.h"
+#include "ui/font/FontTableController.h"
 #include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/link/ViewLog.h"
@@ -60,7 +60,7 @@ void TImageForm::FormCreate() {
     settings_.open(startDir_ + std::string(dm::kSetupFileName));
     guard_.run([this] { outputFormat_->load(); });
     prepare_->load(*settings_.file());
-    font_->load(*settings_.file());
+    fontTable_->load(*settings_.file());
     LcdPreview->load(*settings_.file());
 }
 
@@ -75,7 +75,7 @@ void TImageForm::FormCloseQuery(bool& canClose) {
         return;
     canClose = outputFormat_->saveForClose([this](dm::ProfileFile& file) {
         prepare_->save(file);
-        font_->save(file);
+        fontTable_->save(file);
         LcdPreview->save(file);
     });
 }
@@ -120,7 +120,7 @@ void TImageForm::dropEvent(QDropEvent* event) {
             export_->importFile(*file);
             break;
         case DropTarget::FontTable:
-            font_->run(startDir_, file->toStdString());
+            fontTable_->run(startDir_, file->toStdString());
             break;
         }
     });
@@ -332,5 +332,5 @@ void TImageForm::mmiPrepareClick() {
 }
 
 void TImageForm::mmiFontTableClick() {
-    font_->run(startDir_, std::nullopt);
+    fontTable_->run(startDir_, std::nullopt);
 }

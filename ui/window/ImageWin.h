@@ -38,7 +38,7 @@ class PasteController;
 class UndoController;
 class PictureView;
 class PrepareController;
-class FontController;
+class FontTableController;
 class TAboutBox;
 class TEepromLog;
 class TNewBmp;
@@ -366,6 +366,6 @@ private:
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<OutputFormat> outputFormat_;
     std::unique_ptr<PrepareController> prepare_;
-    std::unique_ptr<FontController> font_;
+    std::unique_ptr<FontTableController> fontTable_;
     std::unique_ptr<ExportController> export_;
 };

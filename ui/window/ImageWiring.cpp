@@ -8,7 +8,7 @@
 #include "ui/document/PictureView.h"
 #include "ui/editor/EditorController.h"
 #include "ui/export/ExportController.h"
-#include "ui/font/FontController.h"
+#include "ui/font/FontTableController.h"
 #include "ui/history/UndoController.h"
 #include "ui/link/LinkController.h"
 #include "ui/paste/PasteBox.h"
@@ -137,7 +137,8 @@ void TImageForm::createControllers() {
         *editor_);
     prepare_ =
         std::make_unique<PrepareController>(PrepareControls{.window = this}, dialogs_, *document_);
-    font_ = std::make_unique<FontController>(FontControls{.window = this}, dialogs_, *document_);
+    fontTable_ = std::make_unique<FontTableController>(FontTableControls{.window = this}, dialogs_,
+                                                       *document_);
     undo_ = std::make_unique<UndoController>(
         UndoControls{.mmiUndo = mmiUndo, .mmiRedo = mmiRedo, .Image1 = Image1}, *editor_,
         *document_);

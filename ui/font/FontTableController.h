@@ -16,7 +16,7 @@ class ProfileFile;
 }
 
 // What Font to Table is shown over.
-struct FontControls {
+struct FontTableControls {
     QWidget* window; // parent of the dialog
 };
 
@@ -24,10 +24,11 @@ struct FontControls {
 // document's picture when asked (one undoable step), and keeps the dialog's
 // choices in the "Font" section of the settings file once the dialog was used
 // to put a sheet in the picture or to export a header.
-class FontController : public QObject {
+class FontTableController : public QObject {
     Q_OBJECT
 public:
-    FontController(const FontControls& controls, Dialogs& dialogs, PictureDocument& document);
+    FontTableController(const FontTableControls& controls, Dialogs& dialogs,
+                        PictureDocument& document);
 
     // Takes the choices of the file's "Font" section, if it has one.
     void load(const dm::ProfileFile& file);
@@ -40,7 +41,7 @@ public:
     const dm::FontSetup& setup() const { return setup_; }
 
 private:
-    FontControls c_;
+    FontTableControls c_;
     Dialogs& dialogs_;
     PictureDocument& document_;
     dm::FontSetup setup_;

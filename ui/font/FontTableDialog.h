@@ -24,11 +24,11 @@ class QSpinBox;
 // characters, the rendering and the layout, with the glyph sheet and a sample
 // line drawn from the table as they change. "Export C Source..." writes the
 // header; "Put in Picture" closes the dialog accepted, with the sheet as its result.
-class FontDialog : public QDialog {
+class FontTableDialog : public QDialog {
 public:
-    FontDialog(const dm::FontSetup& setup, Dialogs& dialogs, std::string folder,
-               QWidget* parent = nullptr);
-    ~FontDialog() override;
+    FontTableDialog(const dm::FontSetup& setup, Dialogs& dialogs, std::string folder,
+                    QWidget* parent = nullptr);
+    ~FontTableDialog() override;
 
     // The choices as the controls show them.
     dm::FontSetup setup() const;

@@ -1,4 +1,4 @@
-#include "ui/font/FontDialog.h"
+#include "ui/font/FontTableDialog.h"
 
 #include "base/Error.h"
 #include "base/InputFile.h"
@@ -57,10 +57,10 @@ QScrollArea* previewArea(QLabel* view, const QString& name, QSize size, QWidget*
 
 } // namespace
 
-FontDialog::FontDialog(const dm::FontSetup& setup, Dialogs& dialogs, std::string folder,
-                       QWidget* parent)
+FontTableDialog::FontTableDialog(const dm::FontSetup& setup, Dialogs& dialogs, std::string folder,
+                                 QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), folder_(std::move(folder)) {
-    setObjectName(QStringLiteral("FontDialog"));
+    setObjectName(QStringLiteral("FontTableDialog"));
     setWindowTitle(QStringLiteral("Font to Table"));
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);
@@ -70,9 +70,9 @@ FontDialog::FontDialog(const dm::FontSetup& setup, Dialogs& dialogs, std::string
     refreshPreview();
 }
 
-FontDialog::~FontDialog() = default;
+FontTableDialog::~FontTableDialog() = default;
 
-void FontDialog::createControls() {
+void FontTableDialog::createControls() {
     const auto named = [](QWidget* widget, const char* name, const QString& accessible) {
         widget->setObjectName(QString::fromLatin1(name));
         widget->setAccessibleName(accessible);
@@ -244,7 +244,7 @@ void FontDialog::createControls() {
         connect(radio, &QRadioButton::toggled, this, [this] { changed(); });
 }
 
-void FontDialog::showSetup(const dm::FontSetup& s) {
+void FontTableDialog::showSetup(const dm::FontSetup& s) {
     const QSignalBlocker blockFamily(cbFamily);
     families_ = std::make_unique<dm::font::Families>();
     for (const std::string& family : families_->list())
@@ -282,7 +282,7 @@ void FontDialog::showSetup(const dm::FontSetup& s) {
     cbZoom->setCurrentIndex(s.zoom == 4 ? 2 : s.zoom == 1 ? 0 : 1);
 }
 
-dm::FontSetup FontDialog::setup() const {
+dm::FontSetup FontTableDialog::setup() const {
     dm::FontSetup s;
     s.useFamily = rbFamily->isChecked();
     s.file = edFontFile->text().toStdString();
@@ -305,11 +305,11 @@ dm::FontSetup FontDialog::setup() const {
     return s;
 }
 
-void FontDialog::changed() {
+void FontTableDialog::changed() {
     refresh_.start();
 }
 
-void FontDialog::unitChanged() {
+void FontTableDialog::unitChanged() {
     const bool points = cbUnit->currentIndex() == 1;
     const QSignalBlocker block(edSize);
     if (points) {
@@ -324,7 +324,7 @@ void FontDialog::unitChanged() {
     changed();
 }
 
-void FontDialog::familyChanged() {
+void FontTableDialog::familyChanged() {
     const QString keep = cbStyle->currentText();
     const QSignalBlocker block(cbStyle);
     cbStyle->clear();
@@ -336,7 +336,7 @@ void FontDialog::familyChanged() {
     changed();
 }
 
-dm::font::Font& FontDialog::currentFont(const dm::FontSetup& s) {
+dm::font::Font& FontTableDialog::currentFont(const dm::FontSetup& s) {
     std::string file = s.file;
     int index = s.face;
     if (s.useFamily) {
@@ -358,7 +358,7 @@ dm::font::Font& FontDialog::currentFont(const dm::FontSetup& s) {
     return *font_;
 }
 
-void FontDialog::refreshPreview() {
+void FontTableDialog::refreshPreview() {
     refresh_.stop();
     const dm::FontSetup s = setup();
     const bool fixed = s.kind == dm::font::TableKind::Fixed;
@@ -403,7 +403,7 @@ void FontDialog::refreshPreview() {
     btnPut->setEnabled(made_.has_value());
 }
 
-std::string FontDialog::tableName() const {
+std::string FontTableDialog::tableName() const {
     const dm::FontSetup s = setup();
     if (!s.arrayName.empty())
         return s.arrayName;
@@ -416,7 +416,7 @@ std::string FontDialog::tableName() const {
     return dm::font::autoTableName(family, font_ ? font_->style() : std::string(), size);
 }
 
-void FontDialog::browseClick() {
+void FontTableDialog::browseClick() {
     const QString start = edFontFile->text().isEmpty() ? utf8(folder_) : edFontFile->text();
     const std::optional<QString> chosen = dialogs_.openDataFileName(
         this, QStringLiteral("Font File"), QString::fromLatin1(kFontFilter), start);
@@ -426,7 +426,7 @@ void FontDialog::browseClick() {
     rbFile->setChecked(true);
 }
 
-void FontDialog::fromTextClick() {
+void FontTableDialog::fromTextClick() {
     const std::optional<QString> chosen = dialogs_.openDataFileName(
         this, QStringLiteral("Characters From Text File"),
         QStringLiteral("Text files (*.txt);;All files (*)"), utf8(folder_));
@@ -443,7 +443,7 @@ void FontDialog::fromTextClick() {
     }
 }
 
-void FontDialog::exportClick() {
+void FontTableDialog::exportClick() {
     refreshPreview();
     if (!made_)
         return;
@@ -458,7 +458,7 @@ void FontDialog::exportClick() {
     lblWarnings->setText(lblWarnings->text() + QStringLiteral("\nWritten ") + target);
 }
 
-void FontDialog::putClick() {
+void FontTableDialog::putClick() {
     refreshPreview();
     if (made_)
         accept();
