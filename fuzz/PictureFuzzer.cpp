@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,7 +25,15 @@ const char* const kNames[] = {"f.png", "f.jpg", "f.gif", "f.tif", "f.webp",
 // A declared size within the limits but this large costs long to decode and
 // teaches the search nothing new; sizes past the limits are still tried, as
 // their refusal comes before any allocation.
-bool declaresManyPixels(const std::uint8_t* data, std::size_t size, const std::string& name) {
+bool declaresManyPixels(const std::uint8_t* data, std::size_t size, const std::string& name,
+                        dm::PictureDecoder& decoder) {
+    // Qt's SVG reader would read the files an SVG names; the decoder's
+    // estimate looks at it without them.
+    if (name.ends_with(".svg")) {
+        const std::optional<std::uint64_t> memory =
+            decoder.decodeMemory({data, size}, dm::PictureFormat::Svg);
+        return memory && *memory > (std::uint64_t{12} << 20);
+    }
     QBuffer buffer;
     buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     buffer.open(QIODevice::ReadOnly);
@@ -51,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::string name = kNames[data[0] % std::size(kNames)];
-    if (declaresManyPixels(data + 1, size - 1, name))
-        return 0;
     static QtPictureDecoder decoder;
+    if (declaresManyPixels(data + 1, size - 1, name, decoder))
+        return 0;
     try {
         const dm::Image picture = dm::readPicture({data + 1, size - 1}, name, decoder);
         dm::checkPictureSize(picture.width(), picture.height());

@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "picture/BmpFormat.h"
+#include "picture/DeclaredSize.h"
 #include "picture/Png.h"
 
 #include <algorithm>
@@ -108,13 +109,18 @@ private:
     std::vector<Color> colors_;
 };
 
-std::unique_ptr<ColorRows> openPngRows(InputFile file) {
+std::unique_ptr<ColorRows> openPngRows(InputFile file, std::span<const std::uint8_t> head) {
     const std::string path = file.path();
     std::unique_ptr<PngRows> rows;
     try {
+        // Before libspng, which refuses the largest sizes in words of its own.
+        if (const std::optional<PictureSize> size = declaredSize(head, PictureFormat::Png))
+            checkPictureSize(size->width, size->height);
         rows = std::make_unique<PngRows>(std::move(file));
     } catch (const PictureDecoder::Unreadable& unreadable) {
         throw pictureReadError(path, unreadable.reason);
+    } catch (const PictureTooLarge& tooLarge) {
+        throw pictureReadError(path, tooLarge.what());
     }
     if (rows->interlaced())
         return nullptr;
@@ -138,7 +144,7 @@ std::uint64_t pictureHeadSize(const InputFile& file) {
 
 std::unique_ptr<ColorRows> openPictureRows(InputFile file, std::span<const std::uint8_t> head) {
     if (isPng(head))
-        return openPngRows(std::move(file));
+        return openPngRows(std::move(file), head);
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
         return openBmpRows(std::move(file), head);
     return nullptr;

@@ -108,8 +108,8 @@ void PngReader::check(int status) const {
 }
 
 void PngReader::start() {
-    // A picture of any size the format allows: the limits of what may be
-    // held whole are checked where a picture is made whole.
+    // Any size the format allows is read, so that the program's own limits,
+    // the same for rows and for a picture held whole, speak first.
     check(spng_set_image_limits(ctx_, 0x7FFFFFFF, 0x7FFFFFFF));
     spng_ihdr ihdr{};
     try {
@@ -120,6 +120,7 @@ void PngReader::start() {
             throw PictureDecoder::Unreadable{"the file is no PNG picture"};
         throw;
     }
+    checkPictureSize(ihdr.width, ihdr.height);
     width_ = static_cast<std::int32_t>(ihdr.width);
     height_ = static_cast<std::int32_t>(ihdr.height);
     interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;

@@ -104,6 +104,10 @@ TEST_F(ConvertToolTest, OptionsSetTheTextsOfTheOutput) {
 TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
     std::ofstream(dir / "logo.eep") << "previous";
     std::ofstream(dir / "big.ppm") << "P6\n65535 65535\n255\n";
+    // Read from its rows: libspng would refuse the size in words of its own.
+    std::ofstream(dir / "big.png") << std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\x7F\xFF\xFF\xFF"
+                                                  "\x7F\xFF\xFF\xFF\x08\x02\0\0\0\0\0\0\0",
+                                                  33);
     struct Case {
         std::vector<std::string> args;
         std::string err; // empty: any message
@@ -125,6 +129,9 @@ TEST_F(ConvertToolTest, ErrorsPrintTheErrorBoxTextAndExitOne) {
         {{"big.ppm"},
          "Cannot read big.ppm: Picture of 65535 x 65535 pixels is too large (at most 32768 "
          "pixels a side and 67108864 pixels in all)\n"},
+        {{"big.png"},
+         "Cannot read big.png: Picture of 2147483647 x 2147483647 pixels is too large (at most "
+         "32768 pixels a side and 67108864 pixels in all)\n"},
         {{"stdout.txt"}, ""}, // not a picture
     };
     for (const Case& c : cases) {
