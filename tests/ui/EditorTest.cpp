@@ -1,3 +1,4 @@
+#include "tests/support/Child.h"
 #include "tests/support/ui/PictureMouse.h"
 #include "tests/support/ui/WindowFixture.h"
 #include "ui/common/QtImage.h"
@@ -314,7 +315,8 @@ TEST_F(EditorTest, DrawingGoesOnAfterPrepareWithTheToolAsChosen) {
     const auto prepareKeepingTheSize = [this] {
         dialogs.dialogRuns.push_back([](QDialog& dialog) {
             auto& prepare = dynamic_cast<PrepareDialog&>(dialog);
-            prepare.cbSize->setCurrentIndex(prepare.cbSize->findText("Keep"));
+            dm::test::child<QComboBox>(prepare, "cbSize")
+                ->setCurrentIndex(dm::test::child<QComboBox>(prepare, "cbSize")->findText("Keep"));
             return true;
         });
         form->mmiPrepare->trigger();

@@ -4,6 +4,7 @@
 
 #include "convert/ByteSource.h"
 #include "prepare/Prepare.h"
+#include "tests/support/Child.h"
 #include "ui/common/QtImage.h"
 #include "ui/conversion/ConversionController.h"
 #include "ui/document/DocumentController.h"
@@ -64,15 +65,16 @@ TEST_F(PrepareWindowTest, OkReplacesThePictureWithThePreviewedResult) {
     chosen.dither = dm::prepare::Dither::FloydSteinberg;
     chosen.flipHorizontal = true;
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbSize->setCurrentIndex(0); // 128x64
-        dialog.cbFit->setCurrentIndex(0);
-        dialog.cbDither->setCurrentIndex(1);
-        dialog.cbFlipH->setChecked(true);
+        dm::test::child<QComboBox>(dialog, "cbSize")->setCurrentIndex(0); // 128x64
+        dm::test::child<QComboBox>(dialog, "cbFit")->setCurrentIndex(0);
+        dm::test::child<QComboBox>(dialog, "cbDither")->setCurrentIndex(1);
+        dm::test::child<QCheckBox>(dialog, "cbFlipH")->setChecked(true);
         dialog.refreshPreview();
-        EXPECT_EQ(dialog.lblResult->text(), "128 x 64");
-        EXPECT_EQ(dialog.pvActual->size(), QSize(128, 64));
-        EXPECT_EQ(dialog.pvDouble->size(), QSize(256, 128));
-        EXPECT_EQ(qtimage::fromQImage(dialog.pvActual->image()), dialog.result());
+        EXPECT_EQ(dm::test::child<QLabel>(dialog, "lblResult")->text(), "128 x 64");
+        EXPECT_EQ(dm::test::child<PreviewView>(dialog, "pvActual")->size(), QSize(128, 64));
+        EXPECT_EQ(dm::test::child<PreviewView>(dialog, "pvDouble")->size(), QSize(256, 128));
+        EXPECT_EQ(qtimage::fromQImage(dm::test::child<PreviewView>(dialog, "pvActual")->image()),
+                  dialog.result());
         return true;
     });
     EXPECT_EQ(form->Image1->image(), dm::prepare::prepare(photo(), chosen));
@@ -96,8 +98,8 @@ TEST_F(PrepareWindowTest, CancelChangesNothingAndWritesNoSection) {
     form->Image1->setImage(photo());
     const QSize panel = form->Panel1->size();
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbSize->setCurrentIndex(2);
-        dialog.cbInvert->setChecked(true);
+        dm::test::child<QComboBox>(dialog, "cbSize")->setCurrentIndex(2);
+        dm::test::child<QCheckBox>(dialog, "cbInvert")->setChecked(true);
         return false;
     });
     EXPECT_EQ(form->Image1->image(), photo());
@@ -112,13 +114,14 @@ TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
     const std::string before = settings();
     start();
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbSize->setCurrentIndex(dialog.cbSize->findText("Custom"));
-        dialog.edWidth->setValue(200);
-        dialog.edHeight->setValue(40);
-        dialog.cbFit->setCurrentIndex(1);
-        dialog.cbRotate->setCurrentIndex(3);
-        dialog.cbAuto->setChecked(true);
-        dialog.cbDither->setCurrentIndex(4);
+        dm::test::child<QComboBox>(dialog, "cbSize")
+            ->setCurrentIndex(dm::test::child<QComboBox>(dialog, "cbSize")->findText("Custom"));
+        dm::test::child<QSpinBox>(dialog, "edWidth")->setValue(200);
+        dm::test::child<QSpinBox>(dialog, "edHeight")->setValue(40);
+        dm::test::child<QComboBox>(dialog, "cbFit")->setCurrentIndex(1);
+        dm::test::child<QComboBox>(dialog, "cbRotate")->setCurrentIndex(3);
+        dm::test::child<QCheckBox>(dialog, "cbAuto")->setChecked(true);
+        dm::test::child<QComboBox>(dialog, "cbDither")->setCurrentIndex(4);
         return true;
     });
     EXPECT_EQ(form->Image1->image().width(), 200);
@@ -136,14 +139,15 @@ TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
                                                 "Invert=0\r\n");
     start();
     runDialog([](PrepareDialog& dialog) {
-        EXPECT_EQ(dialog.cbSize->currentText(), "Custom");
-        EXPECT_EQ(dialog.edWidth->value(), 200);
-        EXPECT_EQ(dialog.cbRotate->currentIndex(), 3);
-        EXPECT_TRUE(dialog.cbAuto->isChecked());
-        EXPECT_FALSE(dialog.edThreshold->isEnabled());
-        EXPECT_TRUE(dialog.lblResult->text().startsWith("200 x 40, threshold "))
-            << dialog.lblResult->text().toStdString();
-        EXPECT_EQ(dialog.cbDither->currentIndex(), 4);
+        EXPECT_EQ(dm::test::child<QComboBox>(dialog, "cbSize")->currentText(), "Custom");
+        EXPECT_EQ(dm::test::child<QSpinBox>(dialog, "edWidth")->value(), 200);
+        EXPECT_EQ(dm::test::child<QComboBox>(dialog, "cbRotate")->currentIndex(), 3);
+        EXPECT_TRUE(dm::test::child<QCheckBox>(dialog, "cbAuto")->isChecked());
+        EXPECT_FALSE(dm::test::child<QSpinBox>(dialog, "edThreshold")->isEnabled());
+        EXPECT_TRUE(
+            dm::test::child<QLabel>(dialog, "lblResult")->text().startsWith("200 x 40, threshold "))
+            << dm::test::child<QLabel>(dialog, "lblResult")->text().toStdString();
+        EXPECT_EQ(dm::test::child<QComboBox>(dialog, "cbDither")->currentIndex(), 4);
         return false;
     });
 }
@@ -151,10 +155,11 @@ TEST_F(PrepareWindowTest, ChoicesAreKeptBesideTheOtherSettings) {
 TEST_F(PrepareWindowTest, KeepPreparesAtThePicturesOwnSizeAndIsKeptAsKeep) {
     form->Image1->setImage(photo());
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbSize->setCurrentIndex(dialog.cbSize->findText("Keep"));
+        dm::test::child<QComboBox>(dialog, "cbSize")
+            ->setCurrentIndex(dm::test::child<QComboBox>(dialog, "cbSize")->findText("Keep"));
         dialog.refreshPreview();
-        EXPECT_EQ(dialog.lblResult->text(), "300 x 200");
-        EXPECT_FALSE(dialog.cbFit->isEnabled());
+        EXPECT_EQ(dm::test::child<QLabel>(dialog, "lblResult")->text(), "300 x 200");
+        EXPECT_FALSE(dm::test::child<QComboBox>(dialog, "cbFit")->isEnabled());
         return true;
     });
     EXPECT_EQ(form->Image1->image().width(), 300);
@@ -163,7 +168,7 @@ TEST_F(PrepareWindowTest, KeepPreparesAtThePicturesOwnSizeAndIsKeptAsKeep) {
     EXPECT_NE(settings().find("[Prepare]\r\nSize=Keep\r\n"), std::string::npos) << settings();
     start();
     runDialog([](PrepareDialog& dialog) {
-        EXPECT_EQ(dialog.cbSize->currentText(), "Keep");
+        EXPECT_EQ(dm::test::child<QComboBox>(dialog, "cbSize")->currentText(), "Keep");
         return false;
     });
 }
@@ -175,7 +180,7 @@ TEST_F(PrepareWindowTest, TheCaptionFollowsTheSizeThroughUndoAndRedo) {
     const QString opened = "DOTMASON Ver 1.6 for BMP images  File: photo.png (300 x 200)";
     EXPECT_EQ(form->windowTitle(), opened);
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbSize->setCurrentIndex(0); // 128x64
+        dm::test::child<QComboBox>(dialog, "cbSize")->setCurrentIndex(0); // 128x64
         return true;
     });
     const QString prepared = "DOTMASON Ver 1.6 for BMP images  File: photo.png (128 x 64)";
@@ -190,20 +195,20 @@ TEST_F(PrepareWindowTest, TheCaptionFollowsTheSizeThroughUndoAndRedo) {
 TEST_F(PrepareWindowTest, AutoShowsTheThresholdItFoundAndKeepsTheOneTyped) {
     form->Image1->setImage(photo());
     runDialog([](PrepareDialog& dialog) {
-        dialog.cbAuto->setChecked(false);
-        dialog.edThreshold->setValue(90);
-        dialog.cbAuto->setChecked(true);
+        dm::test::child<QCheckBox>(dialog, "cbAuto")->setChecked(false);
+        dm::test::child<QSpinBox>(dialog, "edThreshold")->setValue(90);
+        dm::test::child<QCheckBox>(dialog, "cbAuto")->setChecked(true);
         dialog.refreshPreview();
         int found = 0;
         dm::prepare::prepare(photo(), dialog.setup().options, found);
         EXPECT_NE(found, 90);
-        EXPECT_EQ(dialog.edThreshold->value(), found);
-        EXPECT_EQ(dialog.tbThreshold->value(), found);
-        EXPECT_FALSE(dialog.edThreshold->isEnabled());
+        EXPECT_EQ(dm::test::child<QSpinBox>(dialog, "edThreshold")->value(), found);
+        EXPECT_EQ(dm::test::child<QSlider>(dialog, "tbThreshold")->value(), found);
+        EXPECT_FALSE(dm::test::child<QSpinBox>(dialog, "edThreshold")->isEnabled());
         EXPECT_EQ(dialog.setup().options.threshold, 90);
-        dialog.cbAuto->setChecked(false);
-        EXPECT_EQ(dialog.edThreshold->value(), 90);
-        EXPECT_TRUE(dialog.edThreshold->isEnabled());
+        dm::test::child<QCheckBox>(dialog, "cbAuto")->setChecked(false);
+        EXPECT_EQ(dm::test::child<QSpinBox>(dialog, "edThreshold")->value(), 90);
+        EXPECT_TRUE(dm::test::child<QSpinBox>(dialog, "edThreshold")->isEnabled());
         return false;
     });
 }

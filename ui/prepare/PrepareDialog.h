@@ -28,6 +28,8 @@ public:
     // of the event loop.
     void refreshPreview();
 
+private:
+    // Known by these object names.
     QComboBox* cbSize; // the displays, then "Custom" and "Keep"
     QSpinBox* edWidth; // the Custom size
     QSpinBox* edHeight;
@@ -44,7 +46,6 @@ public:
     PreviewView* pvActual;
     PreviewView* pvDouble;
 
-private:
     void createControls();
     void showSetup(const dm::PrepareSetup& setup);
     void changed();
