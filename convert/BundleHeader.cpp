@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/CSource.h"
+#include "convert/PythonModule.h"
 #include "convert/RleBytes.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 constexpr std::string_view kMacroWords[] = {"_H", "_COUNT", "_WIDTH", "_HEIGHT", "_SIZE"};
 constexpr std::string_view kTableWords[] = {"_frames", "_widths",       "_heights",   "_delays_ms",
                                             "_sizes",  "_stored_sizes", "_compressed"};
+// The names a MicroPython module of a bundle defines besides the pictures.
+constexpr std::string_view kModuleWords[] = {"framebuf", "COUNT",   "WIDTH",     "HEIGHT", "SIZE",
+                                             "widths",   "heights", "delays_ms", "frames"};
 
 std::size_t hashOf(const std::vector<std::uint8_t>& bytes) {
     return std::hash<std::string_view>{}(
@@ -39,18 +43,43 @@ bool allSame(const std::vector<std::size_t>& values) {
 
 } // namespace
 
+namespace {
+
+// The name checked for the language: a C array or a Python variable.
+std::string checkedName(std::string name, bool python) {
+    if (python)
+        checkPythonName(name);
+    else
+        checkArrayName(name);
+    return name;
+}
+
+} // namespace
+
 BundleHeader::BundleHeader(const std::string& path, std::string name, BundleStyle style)
-    : path_(path), name_((checkArrayName(name), std::move(name))), macro_(macroName(name_)),
-      style_(style), progmem_(style.array.declaration == Declaration::Progmem), file_(path) {
+    : path_(path), name_(checkedName(std::move(name), style.python)), macro_(macroName(name_)),
+      style_(style), progmem_(!style.python && style.array.declaration == Declaration::Progmem),
+      file_(path) {
+    if (style_.python && style_.array.compress)
+        throw Error("MicroPython's framebuf takes the bytes plain: RLE goes with C headers");
+    if (style_.python && !frameBufferMode(style_.format))
+        throw Error("MicroPython's framebuf has no mode for " +
+                    std::string(formatKey(style_.format)) + ": use vpages, hmsb or hlsb");
+    const std::string title = name_ + ": pictures in " + std::string(formatCaption(style_.format)) +
+                              ", " + onesPhrase(style_.array.ones) + "; ";
+    if (style_.python) {
+        for (std::string_view word : kModuleWords)
+            headerWords_.insert(std::string(word));
+        file_.append("# " + commentSafe(title) + "frames at the end lists them in order\n" +
+                     "import framebuf\n\n");
+        return;
+    }
     for (std::string_view word : kMacroWords)
         headerWords_.insert(macro_ + std::string(word));
     for (std::string_view word : kTableWords)
         headerWords_.insert(name_ + std::string(word));
     std::string head =
-        cHeaderOpening(name_ + ": pictures in " + std::string(formatCaption(style_.format)) + ", " +
-                           onesPhrase(style_.array.ones) + "; " + name_ +
-                           "_frames[] at the end lists them in order",
-                       name_, progmem_);
+        cHeaderOpening(title + name_ + "_frames[] at the end lists them in order", name_, progmem_);
     if (style_.array.compress)
         head += rleHeaderLines("The arrays whose " + name_ + "_compressed[] entry is 1 are");
     file_.append(head + "\n");
@@ -73,7 +102,7 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
         throw Error(entry.source + " would be named " + entry.arrayName +
                     ", which the header uses for itself");
     try {
-        checkArrayName(entry.arrayName);
+        checkedName(entry.arrayName, style_.python);
     } catch (const Error& e) {
         throw Error(entry.source + ": " + e.what());
     }
@@ -85,23 +114,32 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
     entry.compressed = stored.compressed;
     const auto key =
         std::make_tuple(entry.width, entry.height, stored.compressed, hashOf(stored.bytes));
-    std::string text = "/* " + commentSafe(entry.source) + ": " + std::to_string(entry.width) +
-                       " x " + std::to_string(entry.height) + " pixels, ";
+    const std::string w = std::to_string(entry.width), h = std::to_string(entry.height);
+    std::string text = (style_.python ? "# " : "/* ") + commentSafe(entry.source) + ": " + w +
+                       " x " + h + " pixels, ";
+    const std::string closing = style_.python ? "\n" : " */\n";
     if (const auto same = hashes_.find(key); same != hashes_.end()) {
         const BundlePicture& first = pictures_[same->second];
         entry.sameAs = same->second;
-        text += "the bytes of " + first.arrayName + " */\n#define " + entry.arrayName + " " +
-                first.arrayName + "\n\n";
+        text += "the bytes of " + first.arrayName + closing + (style_.python ? "" : "#define ") +
+                entry.arrayName + (style_.python ? " = " : " ") + first.arrayName + "\n\n";
     } else {
         entry.storedSize = stored.bytes.size();
         storedBytes_ += entry.storedSize;
-        text += entry.compressed ? "RLE, " + std::to_string(entry.storedSize) + " of " +
-                                       std::to_string(entry.size) + " bytes */\n"
-                                 : std::to_string(entry.size) + " bytes */\n";
-        text += "static const uint8_t " + entry.arrayName + "[" + std::to_string(entry.storedSize) +
-                "]" + (progmem_ ? " PROGMEM" : "") + " = {\n";
-        appendArrayBytes(text, stored.bytes);
-        text += "};\n\n";
+        text += (entry.compressed ? "RLE, " + std::to_string(entry.storedSize) + " of " : "") +
+                std::to_string(entry.size) + " bytes" + closing;
+        if (style_.python) {
+            text += entry.arrayName + " = framebuf.FrameBuffer(bytearray(b'";
+            appendPythonBytes(text, stored.bytes);
+            text += "'), " + w + ", " + h + ", framebuf." +
+                    std::string(*frameBufferMode(style_.format)) + ")\n\n";
+        } else {
+            text += "static const uint8_t " + entry.arrayName + "[" +
+                    std::to_string(entry.storedSize) + "]" + (progmem_ ? " PROGMEM" : "") +
+                    " = {\n";
+            appendArrayBytes(text, stored.bytes);
+            text += "};\n\n";
+        }
         hashes_.emplace(key, pictures_.size());
     }
     file_.append(text);
@@ -110,20 +148,48 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
     return pictures_.back();
 }
 
-void BundleHeader::writeTables() {
+BundleHeader::Numbers BundleHeader::numbers() const {
+    Numbers n;
+    for (const BundlePicture& p : pictures_) {
+        n.widths.push_back(static_cast<std::size_t>(p.width));
+        n.heights.push_back(static_cast<std::size_t>(p.height));
+        n.sizes.push_back(p.size);
+        n.stored.push_back(p.sameAs ? pictures_[*p.sameAs].storedSize : p.storedSize);
+        n.compressed.push_back(p.compressed ? 1 : 0);
+        n.delays.push_back(static_cast<std::size_t>(p.delayMs.value_or(0)));
+        n.anyDelay = n.anyDelay || p.delayMs.has_value();
+    }
+    return n;
+}
+
+void BundleHeader::writeModuleTables(const Numbers& numbers) {
+    const auto tuple = [](const std::vector<std::size_t>& values) {
+        std::string out = "(";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out += (i == 0 ? "" : ", ") + std::to_string(values[i]);
+        return out + (values.size() == 1 ? ",)" : ")");
+    };
+    std::string out = "COUNT = " + std::to_string(pictures_.size()) + "\n";
+    if (allSame(numbers.widths) && allSame(numbers.heights))
+        out += "WIDTH = " + std::to_string(numbers.widths.front()) +
+               "\nHEIGHT = " + std::to_string(numbers.heights.front()) + "\n";
+    else
+        out += "widths = " + tuple(numbers.widths) + "\nheights = " + tuple(numbers.heights) + "\n";
+    if (allSame(numbers.sizes))
+        out += "SIZE = " + std::to_string(numbers.sizes.front()) + "\n";
+    if (numbers.anyDelay)
+        out += "delays_ms = " + tuple(numbers.delays) + "\n";
+    out += "frames = [\n";
+    for (const BundlePicture& p : pictures_)
+        out += "    " + p.arrayName + ",\n";
+    out += "]\n";
+    file_.append(out);
+}
+
+void BundleHeader::writeHeaderTables(const Numbers& numbers) {
+    const auto& [widths, heights, sizes, stored, compressed, delays, anyDelay] = numbers;
     const std::string progmem = progmem_ ? " PROGMEM" : "";
     const std::string counted = "[" + macro_ + "_COUNT]" + progmem + " = {\n";
-    std::vector<std::size_t> widths, heights, sizes, stored, compressed, delays;
-    bool anyDelay = false;
-    for (const BundlePicture& p : pictures_) {
-        widths.push_back(static_cast<std::size_t>(p.width));
-        heights.push_back(static_cast<std::size_t>(p.height));
-        sizes.push_back(p.size);
-        stored.push_back(p.sameAs ? pictures_[*p.sameAs].storedSize : p.storedSize);
-        compressed.push_back(p.compressed ? 1 : 0);
-        delays.push_back(static_cast<std::size_t>(p.delayMs.value_or(0)));
-        anyDelay = anyDelay || p.delayMs.has_value();
-    }
     std::string out = "#define " + macro_ + "_COUNT " + std::to_string(pictures_.size()) + "\n";
     if (allSame(widths) && allSame(heights)) {
         out += "#define " + macro_ + "_WIDTH " + std::to_string(widths.front()) + "\n";
@@ -170,7 +236,10 @@ void BundleHeader::writeTables() {
 void BundleHeader::finish() {
     if (pictures_.empty())
         throw Error("No pictures for " + utf8ToLatin1(path_));
-    writeTables();
+    if (style_.python)
+        writeModuleTables(numbers());
+    else
+        writeHeaderTables(numbers());
     file_.finish();
     file_.replaceTarget();
 }

@@ -21,7 +21,8 @@ namespace dm {
 // How the pictures of a bundle are stored.
 struct BundleStyle {
     ByteFormat format = ByteFormat::VerticalPages;
-    ArrayStyle array; // the 1-bit rule, PROGMEM (in flash on AVR) or not, RLE or not
+    ArrayStyle array;    // the 1-bit rule, PROGMEM (in flash on AVR) or not, RLE or not
+    bool python = false; // a MicroPython module of framebufs instead of a C header
 };
 
 // What the header keeps of a picture once its array is written.
@@ -37,6 +38,10 @@ struct BundlePicture {
     std::optional<std::size_t> sameAs; // the earlier picture with the same bytes
 };
 
+// With style.python, a MicroPython module instead: one framebuf.FrameBuffer
+// per picture, COUNT, WIDTH and HEIGHT (or the tuples widths and heights),
+// the list frames and the tuple delays_ms; RLE does not go with it.
+//
 // A C header holding several pictures in the order they are added: one array
 // each (NAME_ and the picture's name), NAME_COUNT, the sizes (NAME_WIDTH and
 // NAME_HEIGHT when all have one, else NAME_widths[] and NAME_heights[]), the
@@ -74,7 +79,14 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    void writeTables();
+    // The numbers of the tables, picture by picture.
+    struct Numbers {
+        std::vector<std::size_t> widths, heights, sizes, stored, compressed, delays;
+        bool anyDelay = false;
+    };
+    Numbers numbers() const;
+    void writeHeaderTables(const Numbers& numbers);
+    void writeModuleTables(const Numbers& numbers);
 
     std::string path_;
     std::string name_;

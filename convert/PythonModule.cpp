@@ -109,4 +109,8 @@ void writePythonModule(const std::string& path, const Image& picture, ByteFormat
     writeTextFile(path, pythonModuleText(picture, format, texts, ones));
 }
 
+void appendPythonBytes(std::string& out, std::span<const std::uint8_t> bytes) {
+    appendBytesLiteral(out, bytes);
+}
+
 } // namespace dm

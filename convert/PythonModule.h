@@ -5,6 +5,7 @@
 #include "picture/Image.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string pythonModuleText(const Image& picture, ByteFormat format, const Arra
                              OnesRule ones);
 void writePythonModule(const std::string& path, const Image& picture, ByteFormat format,
                        const ArrayTexts& texts, OnesRule ones);
+
+// The bytes as the inside of a bytes literal in single quotes (b'...'), as
+// the modules above hold them.
+void appendPythonBytes(std::string& out, std::span<const std::uint8_t> bytes);
 
 } // namespace dm

@@ -223,6 +223,35 @@ TEST_F(BundleToolTest, RefusalsNameTheFaultAndWriteNothing) {
     EXPECT_NE(fileText(dir_ / "still.h").find("still_still_0"), std::string::npos);
 }
 
+// For MicroPython the bundle is a module with a list of framebufs, read here
+// by MicroPython's own interpreter.
+TEST_F(BundleToolTest, AMicroPythonBundleIsAListOfFramebufs) {
+    ASSERT_TRUE(fs::exists(MICROPYTHON_MJS))
+        << MICROPYTHON_MJS << " is missing: make deps installs MicroPython's interpreter";
+    const Image a = pattern(13, 9, 1), b = pattern(13, 9, 2);
+    writeFile(dir_ / "blink.gif",
+              test::gifFile(13, 9, {{a, 0, 0, 25}, {b, 0, 0, 50}, {a, 0, 0, 25}}));
+    const test::ToolRun r = convert({"--frames", "--bundle", "blink", "--target", "micropython",
+                                     "--c-format", "hmsb", "blink.gif"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string module = fileText(dir_ / "blink.py");
+    EXPECT_NE(module.find("\nblink_blink_2 = blink_blink_0\n"), std::string::npos) << module;
+    const test::CommandRun read = test::run(std::string("node ") + MICROPYTHON_FRAMES + " " +
+                                            MICROPYTHON_MJS + " " + (dir_ / "blink.py").string());
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::string expected;
+    const std::pair<const Image*, int> frames[] = {{&a, 250}, {&b, 500}, {&a, 250}};
+    for (const auto& [picture, delay] : frames) {
+        expected += "13 9 " + std::to_string(delay) + "\n";
+        for (std::int32_t y = 0; y < 9; ++y) {
+            for (std::int32_t x = 0; x < 13; ++x)
+                expected += isDark(picture->pixel(x, y)) ? '1' : '0';
+            expected += '\n';
+        }
+    }
+    EXPECT_EQ(read.output, expected);
+}
+
 // On AVR, pgm_read_byte() reaches the first 64 KB of flash only.
 TEST_F(BundleToolTest, ABundlePastNearFlashIsWarnedAbout) {
     writeBmpFile(pattern(600, 900, 1), (dir_ / "big.bmp").string());

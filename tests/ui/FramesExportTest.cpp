@@ -112,20 +112,20 @@ TEST_F(FramesExportTest, AllFramesIsGreyedWithAHintOtherwise) {
     form->ImageModified = true; // drawn on
     greyed("has changed since walk.gif was opened");
 
-    // Back as it was opened (an undo to it), a MicroPython target is refused.
+    // Back as it was opened (an undo to it), the raw target is refused.
     form->ImageModified = false;
     dialogs.dialogRuns.push_back([](QDialog& dialog) {
         auto* d = dynamic_cast<ArrayDialog*>(&dialog);
         if (!d)
             return false;
         d->chkAllFrames->setChecked(true);
-        d->chooseTarget(dm::Target::MicroPython);
+        d->chooseTarget(dm::Target::Raw);
         return true;
     });
     dialogs.dialogRuns.push_back([](QDialog&) { return false; }); // asked again: Cancel
     form->mmiExportC->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors.front().contains("All frames go into one C header"));
+    EXPECT_TRUE(dialogs.errors.front().contains("raw bytes hold one picture"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "convert/BundleHeader.h"
 #include "convert/CSource.h"
 #include "convert/Conversion.h"
+#include "convert/PythonModule.h"
 #include "convert/RleBytes.h"
 #include "picture/PictureDecoder.h"
 #include "picture/Tiles.h"
@@ -100,7 +101,8 @@ int runBundle(const std::vector<BatchItem>& items, const ConvertOptions& options
     const Declaration declaration =
         s.target ? targetName(*s.target).declaration : Declaration::Progmem;
     const BundleStyle style{arrayFormat(options),
-                            {onesRule(options), declaration, options.sets.compress}};
+                            {onesRule(options), declaration, options.sets.compress},
+                            s.target == Target::MicroPython};
     try {
         BundleHeader header(path, *options.sets.bundle, style);
         BundleFiller filler(header, options, errors);

@@ -88,9 +88,6 @@ void checkSetOptions(const ConvertOptions& options) {
         if (s.cArray || s.xbm || s.bin || s.preview)
             throw UsageError{"--bundle writes one header of every picture: --c-array, --xbm, "
                              "--bin and --preview do not go with it"};
-        if (writesPython(options))
-            throw UsageError{"--bundle writes C headers: --target micropython does not go with "
-                             "it"};
         if (s.target && targetName(*s.target).file == FileKind::RawBytes)
             throw UsageError{"--bundle writes a C header or a MicroPython module, not raw "
                              "bytes: --target raw does not go with it"};

@@ -101,9 +101,9 @@ bool ExportController::askArray(bool source, Choice& choice) {
         choice.ones = choicebox::chosen(dialog.cbOnes, dm::kOnesRules);
         choice.allFrames = dialog.chkAllFrames->isEnabled() && dialog.chkAllFrames->isChecked();
         try {
-            if (choice.allFrames && choice.file() != dm::FileKind::CHeader)
-                throw dm::Error("All frames go into one C header: choose no target or one "
-                                "that writes a C header");
+            if (choice.allFrames && choice.file() == dm::FileKind::RawBytes)
+                throw dm::Error("All frames go into one C header or MicroPython module: raw "
+                                "bytes hold one picture");
             if (choice.file() == dm::FileKind::PythonModule) {
                 dm::checkPythonName(choice.name);
                 if (!dm::frameBufferMode(choice.format))
@@ -149,13 +149,17 @@ void ExportController::offerFrames(ArrayDialog& dialog) {
 
 void ExportController::exportFrames(const Choice& choice, const QString& target) {
     const QFileInfo file = documentFile(document_);
-    const std::string base = dm::arrayNameFrom(latin1Text(file.completeBaseName()));
+    const std::string stem = latin1Text(file.completeBaseName());
+    const std::string base = choice.file() == dm::FileKind::PythonModule
+                                 ? dm::pythonNameFrom(stem)
+                                 : dm::arrayNameFrom(stem);
     const std::string label = latin1Text(file.fileName());
     dm::BundleHeader header(
         toPath(target), choice.name,
         {choice.format,
          {choice.ones,
-          choice.target ? dm::targetName(*choice.target).declaration : dm::Declaration::Progmem}});
+          choice.target ? dm::targetName(*choice.target).declaration : dm::Declaration::Progmem},
+         choice.file() == dm::FileKind::PythonModule});
     std::size_t index = 0;
     dm::readPictureFrames(document_.path(), decoder_, [&](dm::PictureDecoder::Frame& frame) {
         const std::string n = std::to_string(index++);
