@@ -167,7 +167,8 @@ static void begin_data(void) {
         return;
     case EEPROM_WRITE:
         remaining = field[2];
-        eeprom_write_begin((uint16_t)field[1]);
+        if (remaining)
+            eeprom_write_begin((uint16_t)field[1]);
         break;
     default:
         if (command == LCD_WRITE_CLEARED)
@@ -259,7 +260,9 @@ static void data_char(uint8_t c) {
     if (value < 0) {
         if (c == (uint8_t)delim_text[0]) {
             /* A chunk delimiter: this is the horizontal layout, which a
-             * KS0108 does not take. */
+             * KS0108 does not take. Nothing held back is stored. */
+            if (command == EEPROM_WRITE)
+                eeprom_write_end();
             ++frames_horizontal;
             state = HUNT;
         } else {

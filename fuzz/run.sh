@@ -28,7 +28,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         [ "$name" = fuzz_bmp ] || set -- "$@" "$here/starters/picture"
         ;;
     fuzz_profile) set -- "$here/starters/profile" ;;
-    fuzz_receiver) set -- "$here/starters/receiver" ;;
+    fuzz_receiver | fuzz_firmware) set -- "$here/starters/receiver" ;;
     fuzz_bytes) set -- "$here/starters/bytes" ;;
     fuzz_picture) set -- "$here/starters/picture" ;;
     fuzz_charset) set -- "$here/starters/charset" ;;
