@@ -15,17 +15,38 @@ CellGrid cellGridOf(const GlyphSet& set, std::optional<CellSize> cell) {
         grid.cell = *cell;
         return grid;
     }
-    std::int32_t width = 1;
-    for (const Glyph& g : set.glyphs)
-        width = std::max(width, g.advance);
-    grid.cell = {width, std::max(1, set.ascent + set.descent)};
+    std::int32_t left = 0, right = 1, top = set.ascent, bottom = set.descent;
+    for (const Glyph& g : set.glyphs) {
+        right = std::max(right, g.advance);
+        if (g.width == 0)
+            continue;
+        left = std::min(left, g.left);
+        right = std::max(right, g.left + g.width);
+        top = std::max(top, g.top);
+        bottom = std::max(bottom, g.height - g.top);
+    }
+    grid.penX = -left;
+    grid.baseline = top;
+    grid.cell = {right - left, std::max(1, top + bottom)};
     return grid;
+}
+
+bool fitsCell(const CellGrid& grid, const Glyph& glyph) {
+    for (std::int32_t gy = 0; gy < glyph.height; ++gy)
+        for (std::int32_t gx = 0; gx < glyph.width; ++gx) {
+            const std::int32_t cx = grid.penX + glyph.left + gx;
+            const std::int32_t cy = grid.baseline - glyph.top + gy;
+            if (glyph.at(gx, gy) &&
+                (cx < 0 || cy < 0 || cx >= grid.cell.width || cy >= grid.cell.height))
+                return false;
+        }
+    return true;
 }
 
 bool drawInCell(Image& picture, std::int32_t x, std::int32_t y, const CellGrid& grid,
                 const Glyph& glyph) {
     bool fits = true;
-    const std::int32_t left = glyph.left;
+    const std::int32_t left = grid.penX + glyph.left;
     const std::int32_t top = grid.baseline - glyph.top;
     for (std::int32_t gy = 0; gy < glyph.height; ++gy) {
         for (std::int32_t gx = 0; gx < glyph.width; ++gx) {

@@ -16,16 +16,23 @@ struct CellSize {
     std::int32_t height = 0;
 };
 
-// Where glyphs sit in cells of one size: the pen at the cell's left edge, the
-// baseline `baseline` rows from its top.
+// Where glyphs sit in cells of one size: the pen `penX` columns from the
+// cell's left edge, the baseline `baseline` rows from its top.
 struct CellGrid {
     CellSize cell;
     std::int32_t baseline = 0;
+    std::int32_t penX = 0;
 };
 
 // The font's cell: the largest advance of the set by its line (ascent plus
-// descent), or the size given, with the baseline at the ascent.
+// descent), widened and heightened as far as the set's ink reaches beyond
+// them (a j whose tail runs left of the pen, an accent above the ascent), so
+// that no glyph is clipped. A size given is taken as it is, the pen at its
+// left edge and the baseline at the ascent.
 CellGrid cellGridOf(const GlyphSet& set, std::optional<CellSize> cell);
+
+// Whether all the glyph's ink lies inside its cell.
+bool fitsCell(const CellGrid& grid, const Glyph& glyph);
 
 // Draws the glyph's ink black into the picture with its cell's top-left
 // corner at (x, y), within the cell only. Returns false when ink fell outside.

@@ -41,6 +41,15 @@ MadeTable makeTable(Font& font, const TableChoice& choice) {
                                     " cell and are clipped");
     } else {
         made.gfx = makeGfxTable(made.set);
+        std::vector<char32_t> clipped;
+        for (const Glyph& g : made.set.glyphs)
+            if (!fitsCell(made.grid, g))
+                clipped.push_back(g.code);
+        if (!clipped.empty())
+            made.warnings.push_back(codeList(clipped) + " do not fit the " +
+                                    std::to_string(made.grid.cell.width) + " x " +
+                                    std::to_string(made.grid.cell.height) +
+                                    " cell of the glyph sheet and are clipped there");
         const std::string gaps = gfxGapWarning(*made.gfx);
         if (!gaps.empty())
             made.warnings.push_back(gaps);

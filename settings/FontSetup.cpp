@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/IntText.h"
+#include "base/SizeText.h"
 #include "settings/Profile.h"
 
 #include <string>
@@ -30,6 +31,8 @@ font::TableChoice FontSetup::choice() const {
     c.missing = missing;
     c.kind = kind;
     c.format = format;
+    if (ownCell)
+        c.cell = font::CellSize{cellWidth, cellHeight};
     try {
         c.chars = font::parseCharSet(chars);
     } catch (const Error&) {
@@ -61,6 +64,9 @@ std::optional<FontSetup> readFontSetup(const ProfileText& profile) {
     s.missing = choiceByKey(font::kMissingChoices, read("Missing")).value_or(s.missing);
     s.kind = choiceByKey(font::kTableKinds, read("Table")).value_or(s.kind);
     s.format = formatFromKey(read("Format")).value_or(s.format);
+    if (const auto cell = sizeFromText(read("CellSize"), 255))
+        s.cellWidth = cell->width, s.cellHeight = cell->height;
+    s.ownCell = flagOr(s.ownCell, read("OwnCell"));
     if (const std::string sample = read("Sample"); !sample.empty())
         s.sample = sample;
     const int zoom = numberOr(s.zoom, read("Zoom"), 1, 4);
@@ -72,7 +78,8 @@ std::optional<FontSetup> readFontSetup(const ProfileText& profile) {
 void writeFontSetup(ProfileFile& file, const FontSetup& s) {
     const std::string face = std::to_string(s.face), pixels = std::to_string(s.pixels),
                       points = std::to_string(s.pointSize), dpi = std::to_string(s.dpi),
-                      coverage = std::to_string(s.coverage), zoom = std::to_string(s.zoom);
+                      coverage = std::to_string(s.coverage), zoom = std::to_string(s.zoom),
+                      cellSize = sizeText(s.cellWidth, s.cellHeight);
     const ProfileEntry entries[] = {
         {"Source", s.useFamily ? "family" : "file"},
         {"File", s.file},
@@ -89,6 +96,8 @@ void writeFontSetup(ProfileFile& file, const FontSetup& s) {
         {"Missing", choiceOf(font::kMissingChoices, s.missing).key},
         {"Table", choiceOf(font::kTableKinds, s.kind).key},
         {"Format", formatKey(s.format)},
+        {"OwnCell", s.ownCell ? "1" : "0"},
+        {"CellSize", cellSize},
         {"Sample", s.sample},
         {"Zoom", zoom},
         {"Array", s.arrayName},

@@ -31,6 +31,8 @@ struct FontSetup {
     font::Missing missing = font::Missing::Skip;
     font::TableKind kind = font::TableKind::Gfx;
     ByteFormat format = ByteFormat::VerticalPages;
+    bool ownCell = false; // cells of cellWidth x cellHeight rather than the font's own
+    int cellWidth = 8, cellHeight = 16;
     std::string sample = "The quick brown fox 0123456789";
     int zoom = 2;          // 1, 2 or 4
     std::string arrayName; // empty: named after the font

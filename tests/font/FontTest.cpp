@@ -219,6 +219,15 @@ TEST(FontTable, FixedCellsFitTheLargestAdvanceAndClipWhatDoesNotFit) {
     EXPECT_EQ(mono.grid.cell.width, 10); // DejaVu Sans Mono advances 10 px at 16 px
     EXPECT_EQ(mono.grid.cell.height, mono.set.ascent + mono.set.descent);
     EXPECT_TRUE(mono.fixed->contiguous());
+    // DejaVu Sans's j and i with circumflex reach left of the pen: the font's
+    // cell grows to hold them, the pen moved right.
+    const MadeTable sans = make(kDejaVuSans, choiceOf("32-126,0xA0-0xFF", TableKind::Fixed));
+    EXPECT_TRUE(sans.fixed->clipped.empty());
+    EXPECT_GT(sans.grid.penX, 0);
+    for (const Glyph& g : sans.set.glyphs) {
+        EXPECT_TRUE(fitsCell(sans.grid, g)) << codeName(g.code);
+        EXPECT_LE(g.advance, sans.grid.cell.width);
+    }
     TableChoice small = choiceOf("65,0x6A", TableKind::Fixed, {}, 8);
     small.cell = CellSize{4, 4};
     const MadeTable clipped = make(kDotsBdf, small);

@@ -28,6 +28,8 @@ TEST_F(FontSetupTest, ChoicesComeBackAndTheOtherSectionsStayAsTheyWere) {
     family.missing = dm::font::Missing::Notdef;
     family.kind = dm::font::TableKind::Fixed;
     family.format = dm::ByteFormat::HorizontalLsb;
+    family.ownCell = true;
+    family.cellWidth = 6, family.cellHeight = 255;
     family.sample = "Temp 21 \xC2\xB0"
                     "C";
     family.zoom = 4;
@@ -52,7 +54,8 @@ TEST_F(FontSetupTest, NoSectionReadsAsNothingAndBadValuesAsTheirDefaults) {
     writeFile(path(), "[Setup]\r\nedExt=asm\r\n");
     EXPECT_EQ(readBack(), std::nullopt);
     writeFile(path(), "[Font]\r\nPixels=300\r\nDpi=x\r\nCoverage=-1\r\nTable=grid\r\n"
-                      "Format=zigzag\r\nMissing=?\r\nZoom=3\r\nAntialias=yes\r\nSource=disk\r\n");
+                      "Format=zigzag\r\nCellSize=0x8\r\nOwnCell=2\r\nMissing=?\r\nZoom="
+                      "3\r\nAntialias=yes\r\nSource=disk\r\n");
     EXPECT_EQ(readBack(), dm::FontSetup{});
 }
 
@@ -62,7 +65,12 @@ TEST_F(FontSetupTest, TheChoiceCarriesSizeRenderingAndCharacters) {
     s.pointSize = 10;
     s.dpi = 72;
     s.chars = "65-67";
+    EXPECT_FALSE(s.choice().cell);
+    s.ownCell = true;
+    s.cellWidth = 5, s.cellHeight = 7;
     const dm::font::TableChoice c = s.choice();
+    ASSERT_TRUE(c.cell);
+    EXPECT_EQ(c.cell->width * 10 + c.cell->height, 57);
     EXPECT_EQ(c.size.pixels(), 10);
     EXPECT_EQ(c.chars, (dm::font::CharSet{65, 66, 67}));
     s.chars = "67-65";

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -171,6 +172,18 @@ TEST_F(FontWindowTest, FaultsShowInTheDialogAndLeaveNothingToPut) {
         dialog.refreshPreview();
         EXPECT_NE(dialog.lblWarnings->text().toStdString().find("Warning: U+3042 not in the font"),
                   std::string::npos);
+        // A cell too small clips, with a warning, and the sheet has the cells asked.
+        dialog.cbOwnCell->setChecked(true);
+        dialog.edCellWidth->setValue(6);
+        dialog.edCellHeight->setValue(10);
+        dialog.refreshPreview();
+        EXPECT_NE(dialog.lblWarnings->text().toStdString().find(
+                      "Warning: U+0041 do not fit the 6 x 10 cell of the glyph sheet and are "
+                      "clipped there"),
+                  std::string::npos)
+            << dialog.lblWarnings->text().toStdString();
+        EXPECT_EQ(dialog.sheet().width(), 6);
+        EXPECT_EQ(dialog.sheet().height(), 10);
         return false;
     });
     closeDiscarding();

@@ -103,8 +103,11 @@ int run(const tool::FontOptions& options) {
     const std::size_t bytes = made.fixed ? made.fixed->bytes.size() : made.gfx->bitmap.size();
     std::printf("%s: %s, %zu glyphs, %s, %zu bytes of glyph data%s%s\n", font.name().c_str(),
                 made.caption.c_str(), made.set.glyphs.size(),
-                made.fixed ? "fixed cells" : "GFX font", bytes, o.out ? " -> " : "",
-                o.out ? name.c_str() : "");
+                made.fixed ? ("fixed cells " + std::to_string(made.grid.cell.width) + " x " +
+                              std::to_string(made.grid.cell.height))
+                                 .c_str()
+                           : "GFX font",
+                bytes, o.out ? " -> " : "", o.out ? name.c_str() : "");
     return 0;
 }
 

@@ -168,9 +168,17 @@ void FontTableDialog::createControls() {
     choicebox::fill(cbTable, dm::font::kTableKinds);
     cbFormat = combo("cbFormat", QStringLiteral("Byte format"));
     choicebox::fill(cbFormat, dm::kByteFormats);
+    cbOwnCell = new QCheckBox(QStringLiteral("C&ells"), this);
+    named(cbOwnCell, "cbOwnCell", QStringLiteral("Cells of their own size"));
+    edCellWidth = spin("edCellWidth", QStringLiteral("Cell width"), 1, 255);
+    edCellHeight = spin("edCellHeight", QStringLiteral("Cell height"), 1, 255);
     auto* layout = new QHBoxLayout;
     layout->addWidget(cbTable);
     layout->addWidget(cbFormat);
+    layout->addWidget(cbOwnCell);
+    layout->addWidget(edCellWidth);
+    layout->addWidget(new QLabel(QStringLiteral("x"), this));
+    layout->addWidget(edCellHeight);
     layout->addStretch(1);
     auto* layoutLabel = new QLabel(QStringLiteral("&Layout:"), this);
     layoutLabel->setBuddy(cbTable);
@@ -236,7 +244,8 @@ void FontTableDialog::createControls() {
     connect(cbUnit, &QComboBox::currentIndexChanged, this, [this] { unitChanged(); });
     for (QLineEdit* edit : {edFontFile, edChars, edSample, edArrayName})
         connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
-    for (QSpinBox* box : {edFace, edSize, edDpi, edCoverage})
+    connect(cbOwnCell, &QCheckBox::toggled, this, [this] { changed(); });
+    for (QSpinBox* box : {edFace, edSize, edDpi, edCoverage, edCellWidth, edCellHeight})
         connect(box, &QSpinBox::valueChanged, this, [this] { changed(); });
     for (QComboBox* box : {cbStyle, cbMissing, cbRendering, cbTable, cbFormat, cbZoom})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { changed(); });
@@ -277,6 +286,9 @@ void FontTableDialog::showSetup(const dm::FontSetup& s) {
     edCoverage->setValue(s.coverage);
     choicebox::choose(cbTable, dm::font::kTableKinds, s.kind);
     choicebox::choose(cbFormat, dm::kByteFormats, s.format);
+    cbOwnCell->setChecked(s.ownCell);
+    edCellWidth->setValue(s.cellWidth);
+    edCellHeight->setValue(s.cellHeight);
     edArrayName->setText(QString::fromLatin1(s.arrayName.c_str()));
     edSample->setText(utf8(s.sample));
     cbZoom->setCurrentIndex(s.zoom == 4 ? 2 : s.zoom == 1 ? 0 : 1);
@@ -299,6 +311,9 @@ dm::FontSetup FontTableDialog::setup() const {
     s.missing = choicebox::chosen(cbMissing, dm::font::kMissingChoices);
     s.kind = choicebox::chosen(cbTable, dm::font::kTableKinds);
     s.format = choicebox::chosen(cbFormat, dm::kByteFormats);
+    s.ownCell = cbOwnCell->isChecked();
+    s.cellWidth = edCellWidth->value();
+    s.cellHeight = edCellHeight->value();
     s.sample = edSample->text().toStdString();
     s.zoom = kZooms[std::clamp(cbZoom->currentIndex(), 0, 2)];
     s.arrayName = edArrayName->text().trimmed().toStdString();
@@ -364,6 +379,8 @@ void FontTableDialog::refreshPreview() {
     const bool fixed = s.kind == dm::font::TableKind::Fixed;
     cbFormat->setEnabled(fixed);
     edCoverage->setEnabled(s.antialias);
+    edCellWidth->setEnabled(s.ownCell);
+    edCellHeight->setEnabled(s.ownCell);
     edDpi->setEnabled(s.points);
     edFontFile->setEnabled(!s.useFamily);
     btnBrowse->setEnabled(!s.useFamily);

@@ -60,8 +60,11 @@ public:
     QComboBox* cbMissing;   // in the order of dm::font::kMissingChoices
     QComboBox* cbRendering; // 1-bit, smoothed
     QSpinBox* edCoverage;
-    QComboBox* cbTable;  // in the order of dm::font::kTableKinds
-    QComboBox* cbFormat; // in the order of dm::kByteFormats
+    QComboBox* cbTable;   // in the order of dm::font::kTableKinds
+    QComboBox* cbFormat;  // in the order of dm::kByteFormats
+    QCheckBox* cbOwnCell; // cells of the size below rather than the font's own
+    QSpinBox* edCellWidth;
+    QSpinBox* edCellHeight;
     QLineEdit* edArrayName;
     QComboBox* cbZoom; // 1x, 2x, 4x
     QLabel* pvSheet;
