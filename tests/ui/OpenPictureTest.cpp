@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -165,6 +166,22 @@ TEST_F(OpenPictureTest, ThePictureNamedAtStartOpensWithoutAQuestion) {
     form->openAtStart(dir.filePath("missing.png"));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains("missing.png"));
+}
+
+TEST_F(OpenPictureTest, AnSvgNamingAnotherFileOpensWithoutItAndSaysWhatWasLeftOut) {
+    const std::string secret = savePicture("secret.png", "png");
+    const std::string svg = path("drawing.svg");
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                          "<image width='20' height='10' href='" +
+                              secret + "'/></svg>";
+    form->openAtStart(QString::fromStdString(svg));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(form->Image1->image().pixel(0, 0), dm::kWhite); // the secret's black is not there
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].toStdString(),
+              "The SVG's reference to \"" + secret +
+                  "\" is left out: only pictures held in the file itself (data: addresses) are "
+                  "drawn.");
 }
 
 } // namespace
