@@ -80,8 +80,13 @@ struct PngReader::Source {
 PngReader::PngReader(std::span<const std::uint8_t> bytes) : ctx_(spng_ctx_new(0)) {
     if (ctx_ == nullptr)
         throw std::bad_alloc();
-    check(spng_set_png_buffer(ctx_, bytes.data(), bytes.size()));
-    start();
+    try {
+        check(spng_set_png_buffer(ctx_, bytes.data(), bytes.size()));
+        start();
+    } catch (...) {
+        spng_ctx_free(ctx_); // no destructor runs for a constructor that throws
+        throw;
+    }
 }
 
 PngReader::PngReader(InputFile& file) : source_(std::make_unique<Source>()), ctx_(spng_ctx_new(0)) {
@@ -89,8 +94,13 @@ PngReader::PngReader(InputFile& file) : source_(std::make_unique<Source>()), ctx
         throw std::bad_alloc();
     source_->file = &file;
     source_->buffer.resize(kFileBuffer);
-    check(spng_set_png_stream(ctx_, &Source::read, source_.get()));
-    start();
+    try {
+        check(spng_set_png_stream(ctx_, &Source::read, source_.get()));
+        start();
+    } catch (...) {
+        spng_ctx_free(ctx_); // no destructor runs for a constructor that throws
+        throw;
+    }
 }
 
 PngReader::~PngReader() {
