@@ -13,6 +13,8 @@
 
 namespace dm {
 
+class InputFile;
+
 // The picture formats this program opens. BMP and PNG have readers of their
 // own (picture/Bmp.h, picture/Png.h); the others go to a PictureDecoder.
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Tiff, WebP, Pnm, Xbm, Svg };
@@ -70,6 +72,12 @@ public:
     // pictures gives decode()'s picture as the one frame.
     virtual std::size_t decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
                                      const FrameSink& sink, std::vector<std::string>& warnings);
+
+    // The same on the file itself, read as the frames need it, so that an
+    // animation of any length takes the memory of a frame. This one reads the
+    // file whole and calls decodeFrames().
+    virtual std::size_t decodeFileFrames(InputFile& file, PictureFormat format,
+                                         const FrameSink& sink, std::vector<std::string>& warnings);
 
     // How many frames decodeFrames() would give, without decoding them.
     virtual std::size_t frameCount(std::span<const std::uint8_t> bytes, PictureFormat format);

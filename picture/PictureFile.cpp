@@ -1,6 +1,7 @@
 #include "picture/PictureDecoder.h"
 
 #include "base/Error.h"
+#include "base/InputFile.h"
 #include "base/Text.h"
 #include "picture/Bmp.h"
 #include "picture/DeclaredSize.h"
@@ -110,6 +111,9 @@ auto readNamed(std::span<const std::uint8_t> bytes, const std::string& path, Rea
     }
 }
 
+// Enough of a file's start for its format and declared size.
+constexpr std::size_t kFramesHead = 4096;
+
 // BMP and PNG have readers of their own and one picture each.
 bool hasOwnReader(PictureFormat format) {
     return format == PictureFormat::Bmp || format == PictureFormat::Png;
@@ -132,6 +136,15 @@ std::size_t PictureDecoder::decodeFrames(std::span<const std::uint8_t> bytes, Pi
     Frame frame{decode(bytes, format, warnings), std::nullopt};
     sink(frame);
     return 1;
+}
+
+std::size_t PictureDecoder::decodeFileFrames(InputFile& file, PictureFormat format,
+                                             const FrameSink& sink,
+                                             std::vector<std::string>& warnings) {
+    const FileBytes bytes = readRest<FileBytes>(file, kMaxPictureFileSize);
+    if (bytes.size() > kMaxPictureFileSize)
+        throw Error("File \"" + utf8ToLatin1(file.path()) + "\" is too large to be a picture");
+    return decodeFrames({bytes.data(), bytes.size()}, format, sink, warnings);
 }
 
 std::size_t PictureDecoder::frameCount(std::span<const std::uint8_t>, PictureFormat) {
@@ -182,16 +195,24 @@ Image readPictureFile(const std::string& path, PictureDecoder& decoder,
 std::size_t readPictureFrames(const std::string& path, PictureDecoder& decoder,
                               const PictureDecoder::FrameSink& sink,
                               std::vector<std::string>* warnings) {
-    const FileBytes bytes = readFileBytes(path);
-    const std::span<const std::uint8_t> data(bytes.data(), bytes.size());
-    return readNamed(data, path, [&](PictureFormat format) -> std::size_t {
-        if (hasOwnReader(format)) {
+    // The start of the file tells its format and declared size; the decoder
+    // then reads the file itself as the frames need it.
+    InputFile file(path);
+    std::vector<std::uint8_t> head(kFramesHead);
+    head.resize(file.readAt(0, head.data(), head.size()));
+    const std::optional<PictureFormat> named = pictureFormat(head, path);
+    if (!named || hasOwnReader(*named)) {
+        const FileBytes bytes = readFileBytes(path);
+        const std::span<const std::uint8_t> data(bytes.data(), bytes.size());
+        return readNamed(data, path, [&](PictureFormat format) -> std::size_t {
             PictureDecoder::Frame frame{readOwn(data, format), std::nullopt};
             sink(frame);
             return 1;
-        }
+        });
+    }
+    return readNamed(head, path, [&](PictureFormat format) -> std::size_t {
         std::vector<std::string> noted;
-        const std::size_t count = decoder.decodeFrames(data, format, sink, noted);
+        const std::size_t count = decoder.decodeFileFrames(file, format, sink, noted);
         addWarnings(warnings, noted);
         return count;
     });

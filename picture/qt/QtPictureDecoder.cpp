@@ -1,8 +1,12 @@
 #include "picture/qt/QtPictureDecoder.h"
 
+#include "base/Error.h"
+#include "base/InputFile.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QImage>
 #include <QImageReader>
 #include <QXmlStreamReader>
@@ -136,9 +140,11 @@ public:
 }
 
 // Steps over a run of GIF sub-blocks; false when the data ends first.
-bool skipGifSubBlocks(std::span<const std::uint8_t> gif, std::size_t& at) {
-    while (at < gif.size()) {
-        const std::size_t length = gif[at];
+// `byteAt(i)` is byte i of a GIF of `size` bytes.
+template <class ByteAt>
+bool skipGifSubBlocks(const ByteAt& byteAt, std::uint64_t size, std::uint64_t& at) {
+    while (at < size) {
+        const std::uint64_t length = byteAt(at);
         at += 1 + length;
         if (length == 0)
             return true;
@@ -148,23 +154,27 @@ bool skipGifSubBlocks(std::span<const std::uint8_t> gif, std::size_t& at) {
 
 // Whether a GIF holds the data of its first picture to the end. Qt's reader
 // shows what there is of a picture cut short and reports success.
-bool gifFirstPictureComplete(std::span<const std::uint8_t> gif) {
-    constexpr std::size_t kScreen = 13, kPicture = 10;
+template <class ByteAt> bool gifFirstPictureComplete(const ByteAt& byteAt, std::uint64_t size) {
+    constexpr std::uint64_t kScreen = 13, kPicture = 10;
     const auto colourTable = [](std::uint8_t flags) {
-        return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+        return (flags & 0x80) != 0 ? std::uint64_t{3} << ((flags & 7) + 1) : 0;
     };
-    if (gif.size() < kScreen)
+    if (size < kScreen)
         return false;
-    std::size_t at = kScreen + colourTable(gif[10]);
-    while (at < gif.size() && gif[at] == 0x21) { // extensions: introducer, label, sub-blocks
+    std::uint64_t at = kScreen + colourTable(byteAt(10));
+    while (at < size && byteAt(at) == 0x21) { // extensions: introducer, label, sub-blocks
         at += 2;
-        if (!skipGifSubBlocks(gif, at))
+        if (!skipGifSubBlocks(byteAt, size, at))
             return false;
     }
-    if (at + kPicture > gif.size() || gif[at] != 0x2C)
+    if (at + kPicture > size || byteAt(at) != 0x2C)
         return false;
-    at += kPicture + colourTable(gif[at + 9]) + 1; // the descriptor, its colours, LZW size
-    return skipGifSubBlocks(gif, at);
+    at += kPicture + colourTable(byteAt(at + 9)) + 1; // the descriptor, its colours, LZW size
+    return skipGifSubBlocks(byteAt, size, at);
+}
+
+bool gifFirstPictureComplete(std::span<const std::uint8_t> gif) {
+    return gifFirstPictureComplete([gif](std::uint64_t at) { return gif[at]; }, gif.size());
 }
 
 // Whether an X bitmap's list holds a byte for every 8 pixels of every row.
@@ -307,12 +317,82 @@ QByteArray rawData(std::span<const std::uint8_t> bytes) {
                                    static_cast<qsizetype>(bytes.size()));
 }
 
+// A picture file open for reading frame after frame, from the bytes in memory
+// or from the file itself, as Qt's reader of its format.
+class FrameReader {
+public:
+    FrameReader(QIODevice& device, dm::PictureFormat format) {
+        reader_.setDevice(&device);
+        reader_.setFormat(qtFormatName(format));
+        reader_.setDecideFormatFromContent(false);
+        reader_.setAutoTransform(true);
+    }
+    QImageReader& reader() { return reader_; }
+    DecodeMessages& logged() { return logged_; }
+
+private:
+    DecodeMessages logged_;
+    MessagesKept kept_{logged_};
+    QImageReader reader_;
+};
+
 // The frames of the file, the first `limit` of them (0: all), each handed to
-// `sink` with its delay (none for a format without animation). Returns how
-// many were read.
+// `sink` with its delay (none for a format without animation). `sizeless` is
+// an SVG that gives no size of its own; `checkFirst(image)` throws Unreadable
+// for a first frame the reader showed although its data was cut short.
+// Returns how many were read.
+template <class CheckFirst, class Sink>
+std::size_t readFrames(FrameReader& frames, std::size_t limit, bool sizeless,
+                       const CheckFirst& checkFirst, Sink&& sink) {
+    QImageReader& reader = frames.reader();
+    const DecodeMessages& logged = frames.logged();
+    // Counted before anything else is asked: Qt's TIFF reader finds one page
+    // only once it has read the size.
+    const int counted = limit == 1 ? 1 : reader.imageCount();
+    const std::size_t wanted =
+        counted > 0 && (limit == 0 || static_cast<std::size_t>(counted) < limit)
+            ? static_cast<std::size_t>(counted)
+            : limit;
+    const QSize declared = reader.size();
+    if (!declared.isValid())
+        unreadable(reader, logged.last);
+    dm::checkPictureSize(declared.width(), declared.height());
+    constexpr int kSizeless = QtPictureDecoder::kSizelessWidth;
+    if (sizeless)
+        reader.setScaledSize(QSize(
+            kSizeless, std::max(1, kSizeless * declared.height() / std::max(1, declared.width()))));
+    const bool animated = reader.supportsAnimation();
+    std::size_t read = 0;
+    for (; wanted == 0 || read < wanted; ++read) {
+        // Pages are stepped to; an animation's reader moves on by itself.
+        if (read > 0)
+            reader.jumpToNextImage();
+        QImage image;
+        if (!reader.read(&image) || image.isNull()) {
+            if (read > 0 && wanted == 0)
+                break; // the reader could not say how many there are
+            // Qt says "Unable to read image data" when its pixel buffer cannot be
+            // had; the memory it needed tells that fault from a damaged file.
+            const QSize needed = reader.scaledSize().isValid() ? reader.scaledSize() : declared;
+            if (!memoryAvailable(needed))
+                throw dm::PictureDecoder::OutOfMemory{needed.width(), needed.height()};
+            unreadable(reader, logged.last,
+                       read > 0 ? "frame " + std::to_string(read + 1) + ": " : std::string());
+        }
+        if (read == 0)
+            checkFirst(image);
+        std::optional<std::int32_t> delay;
+        if (animated)
+            delay = std::max(0, reader.nextImageDelay());
+        sink(pictureOf(image), delay);
+    }
+    return read;
+}
+
+// The frames of a picture in memory, as readFrames() reads them.
 template <class Sink>
-std::size_t readFrames(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
-                       std::size_t limit, std::vector<std::string>& warnings, Sink&& sink) {
+std::size_t readFrameBytes(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
+                           std::size_t limit, std::vector<std::string>& warnings, Sink&& sink) {
     using Unreadable = dm::PictureDecoder::Unreadable;
     QByteArray data = rawData(bytes);
     // Drawing an SVG's text needs the fonts of an application object; without
@@ -322,69 +402,55 @@ std::size_t readFrames(std::span<const std::uint8_t> bytes, dm::PictureFormat fo
         throw Unreadable{"SVG pictures can only be drawn once the program has started Qt"};
     if (format == dm::PictureFormat::Svg)
         data = withoutOutsideFiles(data, warnings);
-    DecodeMessages logged;
-    const MessagesKept kept(logged);
-    BytesReader bytesReader(data, format);
-    QImageReader& reader = bytesReader.reader();
-    reader.setAutoTransform(true);
-    // Counted before anything else is asked: Qt's TIFF reader finds one page
-    // only once it has read the size.
-    const int counted = limit == 1 ? 1 : reader.imageCount();
-    const std::size_t frames =
-        counted > 0 && (limit == 0 || static_cast<std::size_t>(counted) < limit)
-            ? static_cast<std::size_t>(counted)
-            : limit;
-    const QSize declared = reader.size();
-    if (!declared.isValid())
-        unreadable(reader, logged.last);
-    dm::checkPictureSize(declared.width(), declared.height());
-    constexpr int kSizeless = QtPictureDecoder::kSizelessWidth;
-    if (format == dm::PictureFormat::Svg &&
-        !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
-        reader.setScaledSize(QSize(
-            kSizeless, std::max(1, kSizeless * declared.height() / std::max(1, declared.width()))));
-    const bool animated = reader.supportsAnimation();
-    std::size_t read = 0;
-    for (; frames == 0 || read < frames; ++read) {
-        // Pages are stepped to; an animation's reader moves on by itself.
-        if (read > 0)
-            reader.jumpToNextImage();
-        QImage image;
-        if (!reader.read(&image) || image.isNull()) {
-            if (read > 0 && frames == 0)
-                break; // the reader could not say how many there are
-            // Qt says "Unable to read image data" when its pixel buffer cannot be
-            // had; the memory it needed tells that fault from a damaged file.
-            const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : declared;
-            if (!memoryAvailable(wanted))
-                throw dm::PictureDecoder::OutOfMemory{wanted.width(), wanted.height()};
-            unreadable(reader, logged.last,
-                       read > 0 ? "frame " + std::to_string(read + 1) + ": " : std::string());
-        }
-        if (read == 0) {
-            if (format == dm::PictureFormat::Jpeg && !logged.cutShort.empty())
-                throw Unreadable{logged.cutShort};
-            if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
-                throw Unreadable{"Premature end of GIF data"};
-            if (format == dm::PictureFormat::Xbm &&
-                !xbmComplete({reinterpret_cast<const char*>(bytes.data()), bytes.size()},
-                             image.width(), image.height()))
-                throw Unreadable{"Premature end of XBM data"};
-        }
-        std::optional<std::int32_t> delay;
-        if (animated)
-            delay = std::max(0, reader.nextImageDelay());
-        sink(pictureOf(image), delay);
-    }
-    return read;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    FrameReader frames(buffer, format);
+    const bool sizeless =
+        format == dm::PictureFormat::Svg &&
+        !svgDeclaresSize({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const auto checkFirst = [&](const QImage& image) {
+        if (format == dm::PictureFormat::Jpeg && !frames.logged().cutShort.empty())
+            throw Unreadable{frames.logged().cutShort};
+        if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(bytes))
+            throw Unreadable{"Premature end of GIF data"};
+        if (format == dm::PictureFormat::Xbm &&
+            !xbmComplete({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, image.width(),
+                         image.height()))
+            throw Unreadable{"Premature end of XBM data"};
+    };
+    return readFrames(frames, limit, sizeless, checkFirst, std::forward<Sink>(sink));
 }
+
+// A file of ours as a device Qt's readers can read and seek in, a block at a
+// time, so that an animation is never held whole.
+class InputFileDevice : public QIODevice {
+public:
+    explicit InputFileDevice(dm::InputFile& file) : file_(file) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return static_cast<qint64>(file_.size()); }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        try {
+            return static_cast<qint64>(file_.readAt(static_cast<std::uint64_t>(pos()), data,
+                                                    static_cast<std::size_t>(most)));
+        } catch (const dm::Error&) {
+            return -1;
+        }
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    dm::InputFile& file_;
+};
 
 } // namespace
 
 dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
                                    std::vector<std::string>& warnings) {
     dm::Image picture;
-    readFrames(
+    readFrameBytes(
         bytes, format, 1, warnings,
         [&picture](dm::Image&& frame, std::optional<std::int32_t>) { picture = std::move(frame); });
     return picture;
@@ -393,7 +459,30 @@ dm::Image QtPictureDecoder::decode(std::span<const std::uint8_t> bytes, dm::Pict
 std::size_t QtPictureDecoder::decodeFrames(std::span<const std::uint8_t> bytes,
                                            dm::PictureFormat format, const FrameSink& sink,
                                            std::vector<std::string>& warnings) {
-    return readFrames(bytes, format, 0, warnings,
+    return readFrameBytes(bytes, format, 0, warnings,
+                          [&sink](dm::Image&& picture, std::optional<std::int32_t> delay) {
+                              Frame frame{std::move(picture), delay};
+                              sink(frame);
+                          });
+}
+
+std::size_t QtPictureDecoder::decodeFileFrames(dm::InputFile& file, dm::PictureFormat format,
+                                               const FrameSink& sink,
+                                               std::vector<std::string>& warnings) {
+    if (format != dm::PictureFormat::Gif && format != dm::PictureFormat::WebP &&
+        format != dm::PictureFormat::Tiff)
+        return PictureDecoder::decodeFileFrames(file, format, sink, warnings);
+    InputFileDevice device(file);
+    FrameReader frames(device, format);
+    const auto checkFirst = [&](const QImage&) {
+        const auto byteAt = [&file](std::uint64_t at) {
+            std::uint8_t byte = 0;
+            return file.readAt(at, &byte, 1) == 1 ? byte : std::uint8_t{0};
+        };
+        if (format == dm::PictureFormat::Gif && !gifFirstPictureComplete(byteAt, file.size()))
+            throw Unreadable{"Premature end of GIF data"};
+    };
+    return readFrames(frames, 0, false, checkFirst,
                       [&sink](dm::Image&& picture, std::optional<std::int32_t> delay) {
                           Frame frame{std::move(picture), delay};
                           sink(frame);

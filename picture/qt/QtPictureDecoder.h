@@ -16,6 +16,9 @@ public:
                      std::vector<std::string>& warnings) override;
     std::size_t decodeFrames(std::span<const std::uint8_t> bytes, dm::PictureFormat format,
                              const FrameSink& sink, std::vector<std::string>& warnings) override;
+    std::size_t decodeFileFrames(dm::InputFile& file, dm::PictureFormat format,
+                                 const FrameSink& sink,
+                                 std::vector<std::string>& warnings) override;
     std::size_t frameCount(std::span<const std::uint8_t> bytes, dm::PictureFormat format) override;
     std::optional<std::uint64_t> decodeMemory(std::span<const std::uint8_t> bytes,
                                               dm::PictureFormat format) override;

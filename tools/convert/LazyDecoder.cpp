@@ -64,6 +64,12 @@ std::size_t LazyDecoder::decodeFrames(std::span<const std::uint8_t> bytes, Pictu
     return loaded().decodeFrames(bytes, format, sink, warnings);
 }
 
+std::size_t LazyDecoder::decodeFileFrames(InputFile& file, PictureFormat format,
+                                          const FrameSink& sink,
+                                          std::vector<std::string>& warnings) {
+    return loaded().decodeFileFrames(file, format, sink, warnings);
+}
+
 std::size_t LazyDecoder::frameCount(std::span<const std::uint8_t> bytes, PictureFormat format) {
     return loaded().frameCount(bytes, format);
 }

@@ -33,6 +33,8 @@ public:
                  std::vector<std::string>& warnings) override;
     std::size_t decodeFrames(std::span<const std::uint8_t> bytes, PictureFormat format,
                              const FrameSink& sink, std::vector<std::string>& warnings) override;
+    std::size_t decodeFileFrames(InputFile& file, PictureFormat format, const FrameSink& sink,
+                                 std::vector<std::string>& warnings) override;
     std::size_t frameCount(std::span<const std::uint8_t> bytes, PictureFormat format) override;
     std::optional<std::uint64_t> decodeMemory(std::span<const std::uint8_t> bytes,
                                               PictureFormat format) override;
