@@ -4,7 +4,7 @@
 #include "ui/common/ControlText.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/SettingsFile.h"
+#include "ui/common/SettingsFile.h"
 
 #include <QLineEdit>
 

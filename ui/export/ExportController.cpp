@@ -16,7 +16,7 @@
 #include "ui/export/ExportDialogs.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/SettingsFile.h"
+#include "ui/common/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/window/ErrorGuard.h"
-#include "ui/window/SettingsFile.h"
+#include "ui/common/SettingsFile.h"
 
 #include <QMainWindow>
 
