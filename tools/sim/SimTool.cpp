@@ -3,6 +3,7 @@
 
 #include "base/Error.h"
 #include "base/Version.h"
+#include "picture/PngWriter.h"
 #include "receiver/SerialLine.h"
 #include "sim/Board.h"
 #include "sim/Firmware.h"
@@ -75,6 +76,8 @@ int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, 
     sim::Board board(firmware,
                      {line.descriptor(), options.baud, options.xoffLag, options.eepromFile});
     SimSession session(options, board);
+    if (!options.png.empty()) // a path that cannot be written shows at once
+        writePngFile(SimSession::pixelsOf(board.display()), options.png);
     // Characters sent before the firmware switches its receiver on are lost,
     // as on a board still starting: the line is announced once it listens
     // (or after half a second of the chip's time, for firmware that never does).
