@@ -264,9 +264,17 @@ void Board::check() {
     else if (pc >= firmware_.codeEnd)
         setFault("a jump to nowhere: past the end of the program at " + hex(firmware_.codeEnd));
     const std::uint16_t sp = static_cast<std::uint16_t>(avr_->data[spl] | avr_->data[sph] << 8);
-    if (firmware_.dataEnd && started_ && sp + 1 < firmware_.dataEnd)
-        setFault("a stack overflow: the stack pointer " + hex(sp) +
-                 " has run into the variables, which end at " + hex(firmware_.dataEnd));
+    // The pointer's two bytes are written one instruction apart, so for a
+    // moment it can stand up to 255 below where it goes: only a pointer
+    // that stays in the variables for a few instructions is an overflow.
+    constexpr int settled = 4;
+    if (firmware_.dataEnd && started_ && sp + 1 < firmware_.dataEnd) {
+        if (++stackLow_ == settled)
+            setFault("a stack overflow: the stack pointer " + hex(sp) +
+                     " has run into the variables, which end at " + hex(firmware_.dataEnd));
+    } else {
+        stackLow_ = 0;
+    }
     started_ = true;
 }
 

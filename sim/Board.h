@@ -81,6 +81,7 @@ private:
     std::optional<Fault> fault_;
     bool ended_ = false;
     bool started_ = false;
+    int stackLow_ = 0; // instructions the stack pointer has stood in the variables
     bool inPorts_ = false;
     bool addressSent_ = false; // the last TWI event was an address for writing
     void (*twiWrite_)(avr_t*, std::uint16_t, std::uint8_t,
