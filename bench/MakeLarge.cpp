@@ -74,6 +74,7 @@ bool writePng(int side, std::FILE* f) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1); // a picture of any size, written in seconds
     png_write_info(png, info);
     std::vector<std::uint8_t> rgb(std::size_t(side) * 3);
     dm::bench::Noise noise(1);

@@ -1,39 +1,73 @@
 #!/bin/sh
-# Whole-command timings of dotmason-convert on pictures of other formats:
-#  - a 4096 x 4096 photo-like PNG to listing and .eep, beside ImageMagick's
-#    `convert in.png -threshold 50% mono:out` (skipped when it is not installed);
-#  - 1000 small PNG pictures in one call, beside 1000 calls.
-# Each figure is the median wall time of 5 runs, after one warm-up run.
+# Whole-command timings of dotmason-convert on PNG pictures, each beside its
+# yardstick in the same run: the median wall time of RUNS runs (7 by default)
+# after a warm-up, in turn, and the peak memory as /usr/bin/time -f %M gives it.
+#  - a 4096 x 4096 photo-like PNG to listing and .eep, beside decoding it alone
+#    with libspng (bench-png-floor), a PIL script that decodes and thresholds
+#    it (bench/pil-peer.py, with Debian's python3-pil) and ImageMagick's
+#    `convert in.png -threshold 50% mono:out` (when installed);
+#  - the same with --size 128x64 --dither floyd-steinberg, beside PIL's resize
+#    and dither;
+#  - --decode of that picture's C header, beside PIL writing the two-colour PNG;
+#  - a 16384 x 16384 PNG, too large to be held whole (time and peak memory);
+#  - 1000 small PNGs in one call (wall time and CPU over wall), beside 1000 calls;
+#  - start-up to the first frame, beside a bare Qt window (needs a display:
+#    DISPLAY, or xvfb-run).
+# With OTHER_CONVERTER (an older dotmason-convert, say) every conversion is
+# timed with it too, in the same run.
 #
-#   bench/pictures-side-by-side.sh [BUILD_DIR]    (after `make bench`)
+#   bench/pictures-side-by-side.sh [BUILD_DIR [OTHER_CONVERTER]]   (after `make bench`)
 set -eu
 build=${1:-build}
+other=${2:-}
+runs=${RUNS:-7}
+python=${PYTHON:-/usr/bin/python3}
+here=$(cd "$(dirname "$0")" && pwd)
 tool=$build/dotmason-convert
-photo=$build/bench/bench-photo
-for program in "$tool" "$photo"; do
+for program in "$tool" "$build/bench/bench-photo" "$build/bench/bench-png-floor" \
+    "$build/bench/bench-large"; do
     if [ ! -x "$program" ]; then
         echo "$program is missing: run make bench first" >&2
         exit 2
     fi
 done
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/dm-pictures-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$photo" 4096 "$work/photo.png"
+"$build/bench/bench-photo" 4096 "$work/photo.png"
+"$build/bench/bench-large" 16384 "$work/large.png"
 mkdir "$work/small"
-"$photo" 64 "$work/small" 1000
+"$build/bench/bench-photo" 64 "$work/small" 1000
+"$tool" --c-array auto --c-format hmsb --no-listing "$work/photo.png" >/dev/null
+pil=no
+"$python" -c 'import PIL' 2>/dev/null && pil=yes
 
 # The median wall time of a command in milliseconds.
 timed() {
     "$@" >/dev/null 2>&1 || true
-    for run in 1 2 3 4 5; do
+    for _ in $(seq "$runs"); do
         start=$(date +%s%N)
         "$@" >/dev/null 2>&1 || true
         end=$(date +%s%N)
         echo $(((end - start) / 1000000))
-    done | sort -n | sed -n 3p
+    done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+peak() {
+    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1 || true
+    echo "$(cat "$work/peak") KB"
 }
 ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
+}
+# A row: what, our time and peak, then each yardstick's time and our ratio to it.
+row() {
+    what=$1 ours=$2 mem=$3
+    shift 3
+    line=$(printf '%-34s %7s ms %11s' "$what" "$ours" "$mem")
+    while [ $# -ge 2 ]; do
+        line="$line | $1 $2 ms (x$(ratio "$ours" "$2"))"
+        shift 2
+    done
+    echo "$line"
 }
 one_by_one() {
     for picture in "$work"/small/*.png; do
@@ -41,15 +75,54 @@ one_by_one() {
     done
 }
 
-ours=$(timed "$tool" "$work/photo.png")
-echo "4096 x 4096 PNG, dotmason-convert:        $ours ms"
-if command -v convert >/dev/null 2>&1; then
-    theirs=$(timed convert "$work/photo.png" -threshold 50% "mono:$work/photo.mono")
-    echo "4096 x 4096 PNG, ImageMagick convert:     $theirs ms ($(ratio "$theirs" "$ours") times as long)"
-else
-    echo "ImageMagick's convert is not installed (apt-get install imagemagick): no comparison"
+photo=$work/photo.png
+ours=$(timed "$tool" "$photo")
+set -- floor "$(timed "$build/bench/bench-png-floor" "$photo")"
+[ $pil = no ] || set -- "$@" PIL "$(timed "$python" "$here/pil-peer.py" threshold "$photo")"
+command -v convert >/dev/null 2>&1 &&
+    set -- "$@" ImageMagick "$(timed convert "$photo" -threshold 50% "mono:$work/photo.mono")"
+[ -z "$other" ] || set -- "$@" other "$(timed "$other" "$photo")"
+row "4096 PNG to listing and .eep" "$ours" "$(peak "$tool" "$photo")" "$@"
+
+set -- --size 128x64 --dither floyd-steinberg "$photo"
+ours=$(timed "$tool" "$@")
+mem=$(peak "$tool" "$@")
+yardsticks=""
+[ $pil = no ] || yardsticks="PIL $(timed "$python" "$here/pil-peer.py" dither "$photo" 128x64)"
+[ -z "$other" ] || yardsticks="$yardsticks other $(timed "$other" "$@")"
+# shellcheck disable=SC2086
+row "4096 PNG, 128x64 Floyd-Steinberg" "$ours" "$mem" $yardsticks
+
+set -- --decode "$work/photo.h" --out "$work/back.png"
+ours=$(timed "$tool" "$@")
+mem=$(peak "$tool" "$@")
+yardsticks=""
+[ $pil = no ] ||
+    yardsticks="PIL $(timed "$python" "$here/pil-peer.py" decode "$work/photo.h" 4096x4096 "$work/pil.png")"
+[ -z "$other" ] || yardsticks="$yardsticks other $(timed "$other" --decode --bytes-size 4096x4096 \
+    --c-format hmsb "$work/photo.h" --out "$work/other.png")"
+# shellcheck disable=SC2086
+row "--decode of the 4096 header" "$ours" "$mem" $yardsticks
+
+row "16384 PNG to listing and .eep" "$(RUNS=1 timed "$tool" "$work/large.png")" \
+    "$(peak "$tool" "$work/large.png")"
+
+"$tool" "$work/small" >/dev/null 2>&1
+/usr/bin/time -f "%e %U %S" -o "$work/cpu" "$tool" "$work/small" >/dev/null 2>&1 || true
+cores=$(awk '{ printf "%.1f", ($1 > 0 ? ($2 + $3) / $1 : 0) }' "$work/cpu")
+set -- "1000 calls" "$(timed one_by_one)"
+[ -z "$other" ] || set -- "$@" other "$(timed "$other" "$work/small")"
+row "1000 small PNGs, one call" "$(timed "$tool" "$work/small")" "$cores cores" "$@"
+
+first=$build/bench/bench-first-frame
+if [ -x "$first" ]; then
+    show=""
+    [ -n "${DISPLAY:-}" ] || show="xvfb-run -a"
+    if [ -n "$show" ] && ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "no display and no xvfb-run: no start-up figure"
+    else
+        # shellcheck disable=SC2086
+        row "start-up to the first frame" "$(timed $show "$first")" "" \
+            "bare Qt window" "$(timed $show "$first" trivial)"
+    fi
 fi
-batch=$(timed "$tool" "$work/small")
-single=$(timed one_by_one)
-echo "1000 small PNGs in one call:              $batch ms"
-echo "1000 small PNGs in 1000 calls:            $single ms ($(ratio "$single" "$batch") times as long)"

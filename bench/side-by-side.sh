@@ -3,7 +3,8 @@
 # picture with cat and writing as many bytes as its listing and hex stream
 # hold. Makes 4096 x 4096 pictures of every kind, times each command as a
 # whole process (median of RUNS runs, in turn) and reports peak memory as
-# /usr/bin/time -f %M gives it.
+# /usr/bin/time -f %M gives it. Then --c-array of the 24-bit picture beside
+# its plain conversion, and a 16384 x 16384 BMP, too large to be held whole.
 #
 #   bench/side-by-side.sh [BUILD [OTHER_CONVERTER]]
 #       BUILD defaults to build/; OTHER_CONVERTER (an older dotmason-convert,
@@ -70,3 +71,27 @@ for kind in $kinds; do
     fi
     printf '\n'
 done
+
+# The C header written from the rows, beside the conversion alone.
+picture=$work/p24.bmp
+[ -f "$picture" ] || "$build/bench/bench-picture" 24 "$side" "$picture"
+: >"$work/plain" && : >"$work/header"
+for _ in $(seq "$runs"); do
+    t=$(now) && "$convert" "$picture" >/dev/null && echo $(($(now) - t)) >>"$work/plain"
+    t=$(now) && "$convert" --c-array auto "$picture" >/dev/null && echo $(($(now) - t)) >>"$work/header"
+done
+plain=$(median_ms <"$work/plain")
+header=$(median_ms <"$work/header")
+printf '%-6s %9s %9s %7s %9s\n' c-array "$plain" "$header" \
+    "$(echo "$header $plain" | awk '{ printf "%.2f", $1 / $2 }')" \
+    "$(peak_kb "$convert" --c-array auto "$picture")"
+
+# Past the limits of a picture held whole: converted from its rows.
+if [ -x "$build/bench/bench-large" ]; then
+    large=$work/large.bmp
+    "$build/bench/bench-large" 16384 "$large"
+    t=$(now) && "$convert" "$large" >/dev/null && t=$(($(now) - t))
+    printf '%-6s %9s %9s %7s %9s\n' 16384 - "$(echo "$t" | awk '{ printf "%.1f", $1 / 1e6 }')" - \
+        "$(peak_kb "$convert" "$large")"
+    rm -f "$large" "$work/large.bas" "$work/large.eep"
+fi
