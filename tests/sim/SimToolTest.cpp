@@ -117,12 +117,15 @@ TEST_F(SimTool, AFirmwareFaultStopsTheRunWithThePcAndTheReason) {
 }
 
 TEST_F(SimTool, AProgramThatEndsGivesItsVariablesAndUnknownCounters) {
-    start({"--firmware", testAvr + "/sim-ends.elf", "--dump", "result", "--dump", "nothing"});
+    start({"--firmware", testAvr + "/sim-ends.elf", "--dump", "result", "--dump", "nothing",
+           "--dump", "0x100:4"});
     ASSERT_THAT(sim_->waitForLine("The firmware ended", 60000), StartsWith("The firmware ended"))
         << sim_->output();
     EXPECT_EQ(sim_->stop(), 0);
     EXPECT_THAT(sim_->output(), HasSubstr("  result: 01 04 07 0A\n"));
     EXPECT_THAT(sim_->output(), HasSubstr("  nothing: not known (no symbol nothing)\n"));
+    // The only variable, so the first of RAM after the registers.
+    EXPECT_THAT(sim_->output(), HasSubstr("  0x100:4: 01 04 07 0A\n"));
     EXPECT_THAT(sim_->output(),
                 HasSubstr("frames seen by the firmware: not known (no symbol frames_seen)"));
     EXPECT_THAT(sim_->output(), HasSubstr("overruns on the line: 0"));

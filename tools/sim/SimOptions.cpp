@@ -26,6 +26,7 @@ const char* const simToolHelp =
     "  --seconds S          stop after S simulated seconds\n"
     "  --uart-out FILE      write every character the firmware sends to FILE at the end\n"
     "  --dump NAME          print the bytes of the firmware's variable NAME at the end\n"
+    "                       (or of ADDRESS:COUNT bytes of RAM, 0x100:16)\n"
     "  --help, --version\n"
     "\n"
     "SIGINT or SIGTERM ends the run with a summary. A firmware fault stops it with the\n"

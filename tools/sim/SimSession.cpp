@@ -100,6 +100,21 @@ void SimSession::run(const std::atomic<bool>& stop) {
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A variable by its symbol, or a stretch of RAM given as ADDRESS:COUNT
+// (0x100:16, or in decimal).
+std::optional<sim::Variable> SimSession::dumped(const std::string& name) const {
+    if (auto variable = board_.firmware().variable(name))
+        return variable;
+    long address = 0;
+    long count = 0;
+    char end = 0;
+    if (std::sscanf(name.c_str(), "%li:%li%c", &address, &count, &end) == 2 && address >= 0 &&
+        address < 0xFFFF && count > 0 && count <= 0xFFFF - address)
+        return sim::Variable{static_cast<std::uint16_t>(address),
+                             static_cast<std::uint16_t>(count)};
+    return std::nullopt;
+}
+
 std::string SimSession::counter(const char* label, const char* symbol) const {
     const auto value = board_.value(symbol);
     return std::string(label) + ": " +
@@ -130,7 +145,7 @@ std::string SimSession::summary() const {
                   simulated, wallSeconds_, wallSeconds_ > 0 ? simulated / wallSeconds_ : 0.0);
     text += timing;
     for (const std::string& name : options_.dumps) {
-        const auto variable = board_.firmware().variable(name);
+        const auto variable = dumped(name);
         if (!variable) {
             text += "  " + name + ": not known (no symbol " + name + ")\n";
             continue;

@@ -33,6 +33,7 @@ public:
 private:
     void report();
     std::string counter(const char* label, const char* symbol) const;
+    std::optional<sim::Variable> dumped(const std::string& name) const;
 
     const SimToolOptions& options_;
     sim::Board& board_;
