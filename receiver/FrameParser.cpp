@@ -464,6 +464,8 @@ void FrameParser::flushTrailing() {
             why = ": the picture's height is not a multiple of 8: the field says " +
                   std::to_string(pages) + " pages, the data holds " + std::to_string(pages + 1);
         }
+        if (trailingDigits_ % 2 != 0)
+            why += " (the last of them an odd hex digit)";
         warn("data longer than announced: " + std::to_string(lastAnnounced_) +
              " bytes announced, " + std::to_string(lastAnnounced_ + extra) + " sent" + why);
     }

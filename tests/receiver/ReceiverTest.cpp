@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LongDataEndingInHalfAByte",
                   {},
                   "@04000008007]" + hexBytes(896) + "ABC",
-                  {"data longer than announced: 896 bytes announced, 898 sent"}},
+                  {"data longer than announced: 896 bytes announced, 898 sent (the last of them "
+                   "an odd hex digit)"}},
         FaultCase{"NotAHexDigit",
                   {},
                   "@04000008008]ABCDG1234",
