@@ -63,7 +63,7 @@ std::optional<PictureSize> pnmSize(std::span<const std::uint8_t> pnm) {
             }
             break;
         }
-        if (at == pnm.size() || pnm[at] < '0' || pnm[at] > '9')
+        if (at >= pnm.size() || pnm[at] < '0' || pnm[at] > '9')
             return std::nullopt;
         std::int64_t value = 0;
         constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();

@@ -209,6 +209,7 @@ TEST_F(DecoderTest, FormatIsChosenByBmpMarkThenSignatureThenExtension) {
         {text("hello"), "logo", "Unknown picture file extension (.)"},
         {text("hello"), "logo.png", "Cannot read logo.png: "},
         {text("P6 2 2 255\n"), "cut.ppm", "Cannot read cut.ppm: "},
+        {text("f"), "short.ppm", "Cannot read short.ppm: "}, // ends before its size
         {{png.begin(), png.begin() + static_cast<long>(png.size()) / 2},
          "cut.png",
          "Cannot read cut.png: "},
