@@ -7,40 +7,20 @@
 #include "receiver/LineLoop.h"
 #include "receiver/Receiver.h"
 #include "receiver/SerialLine.h"
+#include "tools/common/StopSignals.h"
 #include "tools/lcd/LcdOptions.h"
 #include "tools/lcd/LcdPicture.h"
 #include "tools/lcd/LcdWindow.h"
 
 #include <QApplication>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace dm {
 namespace {
-
-int stopPipe[2] = {-1, -1};
-
-extern "C" void requestStop(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(stopPipe[1], &byte, 1);
-}
-
-void stopOnSignals() {
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw Error("cannot make the stop pipe");
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
 
 // Prints the report, writes the picture after each frame and keeps what the
 // window shows. Called on the receiving thread; the window reads through take().
@@ -110,16 +90,9 @@ private:
     LcdUpdate pending_;
 };
 
-// Qt ends the process when it finds no display; say what to do instead.
-void checkDisplay(const LcdToolOptions& options) {
-    if (options.window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        throw Error("no display to show the window on; give --no-window");
-}
-
 int run(const LcdToolOptions& options, int argc, char** argv) {
-    checkDisplay(options);
-    stopOnSignals();
+    checkDisplayFor(options.window);
+    const int stop = stopOnSignals();
     ToolReport report(options, options.window);
     Receiver receiver(options.setup, options.eepromFile, report);
     report.attach(receiver);
@@ -134,7 +107,7 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
     std::string failure;
     if (!options.window) {
         try {
-            loop.run(stopPipe[0]);
+            loop.run(stop);
         } catch (const Error& e) {
             failure = e.what();
         }
@@ -145,14 +118,14 @@ int run(const LcdToolOptions& options, int argc, char** argv) {
         window.show();
         std::thread receiving([&] {
             try {
-                loop.run(stopPipe[0]);
+                loop.run(stop);
             } catch (const Error& e) {
                 failure = e.what();
             }
             QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
         });
         application.exec();
-        requestStop(0);
+        requestStop();
         receiving.join();
     }
     if (!failure.empty()) {

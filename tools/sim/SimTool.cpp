@@ -7,6 +7,7 @@
 #include "receiver/SerialLine.h"
 #include "sim/Board.h"
 #include "sim/Firmware.h"
+#include "tools/common/StopSignals.h"
 #include "tools/lcd/LcdWindow.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimSession.h"
@@ -15,33 +16,14 @@
 #include <QSocketNotifier>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 namespace dm {
 namespace {
-
-int stopPipe[2] = {-1, -1};
-
-extern "C" void requestStop(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(stopPipe[1], &byte, 1);
-}
-
-void stopOnSignals() {
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw Error("cannot make the stop pipe");
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
 
 bool exists(const std::string& path) {
     return ::access(path.c_str(), R_OK) == 0;
@@ -63,15 +45,9 @@ std::string defaultFirmware() {
     return DOTMASON_FIRMWARE_DIR "/dotmason-fw.elf";
 }
 
-void checkDisplay(const SimToolOptions& options) {
-    if (options.window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        throw Error("no display to show the window on; give --no-window");
-}
-
 int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, char** argv) {
-    checkDisplay(options);
-    stopOnSignals();
+    checkDisplayFor(options.window);
+    const int stopSignal = stopOnSignals();
     SerialLine line = SerialLine::openPseudoTerminal();
     sim::Board board(firmware,
                      {line.descriptor(), options.baud, options.xoffLag, options.eepromFile});
@@ -88,14 +64,13 @@ int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, 
     std::atomic<bool> stop{false};
     if (!options.window) {
         std::thread watcher([&] {
-            char byte;
-            while (::read(stopPipe[0], &byte, 1) < 0 && !stop)
-                ::usleep(10000);
+            pollfd signal{stopSignal, POLLIN, 0};
+            while (!stop && ::poll(&signal, 1, 100) <= 0) {
+            }
             stop = true;
         });
         session.run(stop);
         stop = true;
-        requestStop(0);
         watcher.join();
     } else {
         QApplication application(argc, argv);
@@ -106,7 +81,7 @@ int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, 
             return update;
         });
         window.show();
-        QSocketNotifier notifier(stopPipe[0], QSocketNotifier::Read);
+        QSocketNotifier notifier(stopSignal, QSocketNotifier::Read);
         QObject::connect(&notifier, &QSocketNotifier::activated, &application,
                          &QCoreApplication::quit);
         std::thread simulating([&] {
