@@ -6,6 +6,7 @@
 #include "convert/RleBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -51,30 +52,49 @@ std::string upper(std::string_view name) {
     return out;
 }
 
+// "0xHH, " for each byte value, eight bytes apart, so that a value inside a
+// line is one fixed-size copy.
+struct ByteCells {
+    std::array<char, 256 * 8> text{};
+    ByteCells() {
+        for (int b = 0; b < 256; ++b) {
+            char* cell = text.data() + 8 * b;
+            cell[0] = '0';
+            cell[1] = 'x';
+            std::memcpy(cell + 2, kHexPairs.of(static_cast<std::uint8_t>(b)), 2);
+            cell[4] = ',';
+            cell[5] = ' ';
+        }
+    }
+};
+
 // "0xHH" for every byte, a comma after each but the last, `perLine` values a
 // line after `indent`; the bytes are those from index `at` of `total`.
 void appendByteList(std::string& out, std::span<const std::uint8_t> bytes, std::size_t perLine,
                     std::string_view indent, std::size_t at, std::size_t total) {
+    static const ByteCells cells;
     const std::size_t n = bytes.size();
     const std::size_t lines = (n + perLine - 1) / perLine + 1;
     const std::size_t size = out.size();
-    out.resize(size + n * 6 + lines * (indent.size() + 1));
+    out.resize(size + n * 6 + lines * (indent.size() + 1) + 8); // whole cells are copied
     char* p = out.data() + size;
+    std::size_t column = at % perLine;
     for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t i = at + j;
-        const bool first = i % perLine == 0;
-        const bool last = i + 1 == total || (i + 1) % perLine == 0;
-        if (first) {
+        if (column == 0) {
             std::memcpy(p, indent.data(), indent.size());
             p += indent.size();
         }
-        *p++ = '0';
-        *p++ = 'x';
-        std::memcpy(p, kHexPairs.of(bytes[j]), 2);
-        p += 2;
-        if (i + 1 < total)
-            *p++ = ',';
-        *p++ = last ? '\n' : ' ';
+        std::memcpy(p, cells.text.data() + 8 * bytes[j], 8);
+        if (at + j + 1 == total) {
+            p[4] = '\n';
+            p += 5;
+        } else if (++column == perLine) {
+            p[5] = '\n';
+            p += 6;
+            column = 0;
+        } else {
+            p += 6;
+        }
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
