@@ -159,6 +159,33 @@ TEST_P(WindowSim, LcdWritesEepromWriteAndEepromToLcdReachTheFirmware) {
     EXPECT_THAT(sim.output(), HasSubstr("display writes to no half: 0\n"));
 }
 
+// The horizontal layout has no controller of its kind on this board: the
+// firmware sees the chunk delimiter before it draws and ignores the frame.
+TEST_F(WindowTest, AHorizontalLcdWriteIsIgnoredByTheKs0108Firmware) {
+    const std::string png = path("lcd.png");
+    dm::test::LcdProcess sim(DOTMASON_SIM, {"--no-window", "--png", png});
+    const std::string listening = sim.waitForLine("Listening on ", 60000);
+    ASSERT_THAT(listening, StartsWith("Listening on /dev/pts/"));
+    dm::LineSettings line = form->link().port().lineSettings();
+    line.port = listening.substr(std::string("Listening on ").size());
+    form->link().port().applyLineSettings(line);
+    form->btnComOpen->click();
+    ASSERT_TRUE(form->link().port().connected()) << dialogs.errors.join(' ').toStdString();
+    form->edChrDelay->setText("0");
+    form->document().setPath(path("pic.bmp"));
+    form->Image1->setImage(dm::test::patternPicture(128, 64));
+    form->Button1->click(); // Convert Horiz
+    form->btnWrLCD->click();
+    ASSERT_TRUE(
+        dm::test::processEventsUntil([&] { return !form->link().transferRunning(); }, 60000));
+    const std::string ignored = "Frames: seen 1, done 0, skipped 0, horizontal 1;";
+    ASSERT_THAT(sim.waitForLine(ignored, 60000), StartsWith(ignored)) << sim.output();
+    form->btnComOpen->click();
+    EXPECT_EQ(sim.stop(), 0);
+    expectShows(png, Display{});
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, WindowSim,
                          ::testing::Values(PictureCase{"Full128x64", 128, 64, 0, 0, 0},
                                            PictureCase{"Half64x32AtX32Y2", 64, 32, 32, 2, 1000},
