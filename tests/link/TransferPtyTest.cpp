@@ -101,8 +101,14 @@ TEST_F(TransferPtyTest, XoffHeldPastTheTimeOutStopsWithTheCountAndNoLog) {
     };
     writeEeprom();
     EXPECT_EQ(logEntries, 0);
-    const std::string arrived = controller.settle(100);
     ASSERT_EQ(view.errors.size(), 1u);
+    // The characters counted as sent reach the controller a moment later,
+    // later still on a loaded machine.
+    const std::string counted = "timed out: ";
+    const std::size_t at = view.errors[0].find(counted);
+    ASSERT_NE(at, std::string::npos) << view.errors[0];
+    controller.waitFor(std::stoul(view.errors[0].substr(at + counted.size())));
+    const std::string arrived = controller.settle(100);
     EXPECT_EQ(view.errors[0], "Sending on port " + controller.path() +
                                   " timed out: " + std::to_string(arrived.size()) + " of " +
                                   std::to_string(message.size()) +

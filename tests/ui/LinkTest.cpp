@@ -82,6 +82,18 @@ protected:
             << "the transfer did not end";
     }
 
+    // Runs the window's event loop until the transfer's progress shows at
+    // least count characters sent. The program's own count, not what has
+    // arrived: a reader that a loaded machine holds back may see the first
+    // characters only once the program has sent them all.
+    bool runUntilSent(int count) {
+        static const QRegularExpression sending(R"(^Sending (\d+) of)");
+        return dm::test::processEventsUntil([&] {
+            const QRegularExpressionMatch shown = sending.match(form->StatusPanel1->text());
+            return shown.hasMatch() && shown.captured(1).toInt() >= count;
+        });
+    }
+
     // The characters an ended transfer's message counts as sent ("N of M
     // characters sent") have left the program, but reach the controller a
     // moment later, later still on a loaded machine: what arrived once they
@@ -334,10 +346,10 @@ TEST_F(LinkTest, RunningTransferHoldsOffThePortAndEscapeStopsIt) {
 TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
     convert128x64();
     usePort(controller.path());
-    form->edWTO->setText("5000"); // a character may wait 6 s
+    form->edWTO->setText("30000"); // a character may wait 31 s
     form->btnComOpen->click();
     form->btnEepSave->click();
-    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 100; }));
+    ASSERT_TRUE(runUntilSent(96));
     ASSERT_TRUE(controller.holdLine());
 
     QElapsedTimer clock;
@@ -357,20 +369,21 @@ TEST_F(LinkTest, LineHeldByXoffLeavesTheWindowLiveAndEscapeStopsIt) {
     held.exec();
     ticker.stop();
 
-    EXPECT_TRUE(form->link().transferRunning());
+    ASSERT_TRUE(form->link().transferRunning()) << "XOFF did not hold the line";
     // Some 150 ticks on an idle machine; a busy one wakes the loop late.
     EXPECT_GE(ticks, 10) << "the window's timers stopped";
     // Blocked on the held character, the window would stand still for the
     // whole hold; half of it leaves room for a busy machine's scheduling.
     EXPECT_LT(longestGap, 1500) << "the window froze for " << longestGap << " ms";
-    const std::size_t arrived = controller.received().size();
-    EXPECT_LT(arrived, 2061u) << "XOFF did not hold the line";
+    EXPECT_LT(controller.received().size(), 2061u) << "XOFF did not hold the line";
     EXPECT_TRUE(form->StatusPanel1->text().startsWith("Sending "));
 
     pressEscapeAndExpectTheTransferToEnd();
-    EXPECT_EQ(dialogs.messages,
-              QStringList{QString::fromStdString("Transfer stopped: " + std::to_string(arrived) +
-                                                 " of 2061 characters sent")});
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const std::size_t arrived = arrivedAfterTheEnd(dialogs.messages[0]);
+    EXPECT_LT(arrived, 2061u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(),
+              "Transfer stopped: " + std::to_string(arrived) + " of 2061 characters sent");
     EXPECT_TRUE(controller.releaseLine());
     EXPECT_EQ(controller.settle(100).size(), arrived)
         << "queued characters went out after the stop";
@@ -386,7 +399,7 @@ TEST_F(LinkTest, ClosingTheWindowStopsARunningTransfer) {
     form->edChrDelay->setText("2");
     form->btnComOpen->click();
     form->btnEepSave->click();
-    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }));
+    ASSERT_TRUE(runUntilSent(32));
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->link().transferRunning());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -419,7 +432,7 @@ TEST_F(LinkTest, ControllerGoneMidTransferShowsThePortClosed) {
     form->edChrDelay->setText("1");
     form->btnComOpen->click();
     form->btnWrLCD->click();
-    ASSERT_TRUE(dm::test::processEventsUntil([&] { return controller.received().size() >= 10; }));
+    ASSERT_TRUE(runUntilSent(32));
     controller.vanish();
     finishTransfer();
     EXPECT_EQ(dialogs.errors,
