@@ -30,6 +30,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     fuzz_profile) set -- "$here/starters/profile" ;;
     fuzz_receiver | fuzz_firmware) set -- "$here/starters/receiver" ;;
     fuzz_bytes) set -- "$here/starters/bytes" ;;
+    fuzz_firmware_elf) set -- "$here/starters/elf" ;;
     fuzz_picture | fuzz_frames) set -- "$here/starters/picture" ;;
     fuzz_charset) set -- "$here/starters/charset" ;;
     fuzz_font)
