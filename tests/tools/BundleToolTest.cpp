@@ -81,6 +81,11 @@ TEST_F(BundleToolTest, AnimationSheetAndFolderComeBackFromTheCompiledTable) {
         dir_ / "walk man.gif",
         test::gifFile(16, 12, {{f0, 0, 0, 10}, {f1, 0, 0, 20}, {patch, 3, 6, 5}, {f0, 0, 0, 40}}));
     const std::vector<Expected> frames = {{f0, 100}, {f1, 200}, {f2, 50}, {f0, 400}};
+    std::vector<Expected> inverted = frames;
+    for (Expected& e : inverted)
+        for (std::int32_t y = 0; y < 12; ++y)
+            for (std::int32_t x = 0; x < 16; ++x)
+                e.picture.setPixel(x, y, isDark(e.picture.pixel(x, y)) ? kWhite : kBlack);
 
     const Image sheet = pattern(24, 16, 3);
     writeBmpFile(sheet, (dir_ / "sheet.bmp").string());
@@ -104,6 +109,10 @@ TEST_F(BundleToolTest, AnimationSheetAndFolderComeBackFromTheCompiledTable) {
          {"--frames", "--bundle", "anim", "walk man.gif"},
          {"anim", F::VerticalPages, true, false, true},
          frames},
+        {"frames, each prepared",
+         {"--frames", "--bundle", "anim", "--invert", "walk man.gif"},
+         {"anim", F::VerticalPages, true, false, true},
+         inverted},
         {"frames, hmsb with RLE",
          {"--frames", "--bundle", "anim", "--c-format", "hmsb", "--compress", "rle",
           "walk man.gif"},

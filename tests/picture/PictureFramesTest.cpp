@@ -26,7 +26,7 @@ Image withDot(Image picture, std::int32_t x, std::int32_t y, Color colour) {
     return picture;
 }
 
-class FramesTest : public ScratchDirTest {
+class PictureFramesTest : public ScratchDirTest {
 protected:
     Frames framesOf(const std::string& name, const std::string& contents) {
         const std::string path = (dir_ / name).string();
@@ -44,7 +44,7 @@ protected:
 
 // A later frame that covers part of the screen is shown over what the one
 // before left there.
-TEST_F(FramesTest, GifFramesComeWholeWithTheirDelays) {
+TEST_F(PictureFramesTest, GifFramesComeWholeWithTheirDelays) {
     const Image first = withDot(filled(8, 4, kWhite), 0, 0, kBlack);
     const Image second = filled(8, 4, kBlack);
     const std::string gif = test::gifFile(
@@ -66,7 +66,7 @@ TEST_F(FramesTest, GifFramesComeWholeWithTheirDelays) {
     EXPECT_EQ(readPictureFile((dir_ / "anim.gif").string(), decoder_), first);
 }
 
-TEST_F(FramesTest, TiffPagesComeInOrderWithoutDelays) {
+TEST_F(PictureFramesTest, TiffPagesComeInOrderWithoutDelays) {
     const std::vector<Image> pages = {withDot(filled(8, 4, kWhite), 7, 3, kBlack),
                                       filled(6, 3, kBlack),
                                       withDot(filled(3, 5, kWhite), 1, 4, kBlack)};
@@ -78,7 +78,7 @@ TEST_F(FramesTest, TiffPagesComeInOrderWithoutDelays) {
     }
 }
 
-TEST_F(FramesTest, PicturesOfOneFrameGiveThatFrame) {
+TEST_F(PictureFramesTest, PicturesOfOneFrameGiveThatFrame) {
     const Image picture = withDot(filled(5, 3, kWhite), 2, 1, kBlack);
     const std::vector<std::uint8_t> bmp = writeBmp(picture);
     const Frames fromBmp = framesOf("one.bmp", std::string(bmp.begin(), bmp.end()));
@@ -89,7 +89,7 @@ TEST_F(FramesTest, PicturesOfOneFrameGiveThatFrame) {
     EXPECT_EQ(fromGif[0].picture, picture);
 }
 
-TEST_F(FramesTest, AFileCutShortIsRefusedNamingIt) {
+TEST_F(PictureFramesTest, AFileCutShortIsRefusedNamingIt) {
     const std::string gif =
         test::gifFile(8, 4, {{filled(8, 4, kWhite), 0, 0, 10}, {filled(8, 4, kBlack), 0, 0, 10}});
     const std::string path = (dir_ / "cut.gif").string();
