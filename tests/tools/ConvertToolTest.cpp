@@ -1,6 +1,7 @@
 #include "picture/Bmp.h"
 #include "picture/qt/QtPictureDecoder.h"
 #include "tests/support/BmpBytes.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ToolRun.h"
@@ -561,6 +562,35 @@ TEST_F(ConvertToolTest, NoListingAndOutDirWriteOnlyWhatIsAskedWhereItIsAsked) {
     EXPECT_EQ(clash.exitCode, 2);
     EXPECT_NE(clash.err.find("would both write"), std::string::npos) << clash.err;
     EXPECT_FALSE(fs::exists(dir / "flat"));
+}
+
+// A module is imported by its file name, so the file is named as the frame
+// buffer inside it: a picture's name that Python cannot import is mended.
+TEST_F(ConvertToolTest, AMicroPythonModuleIsNamedSoThatPythonCanImportIt) {
+    ASSERT_TRUE(fs::exists(MICROPYTHON_MJS))
+        << MICROPYTHON_MJS << " is missing: make deps installs MicroPython's interpreter";
+    const std::pair<const char*, const char*> cases[] = {
+        {"logo.bmp", "logo"},
+        {"3d-logo.bmp", "image_3d_logo"},
+        {"class.bmp", "class_"},
+        {"my logo.bmp", "my_logo"},
+    };
+    for (const auto& [picture, module] : cases) {
+        SCOPED_TRACE(picture);
+        if (!fs::exists(dir / picture))
+            fs::copy_file(dir / "logo.bmp", dir / picture);
+        const ToolRun r =
+            run({"--target", "micropython", "--no-listing", "--out-dir", "lib", picture});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const fs::path file = dir / "lib" / (std::string(module) + ".py");
+        ASSERT_TRUE(fs::exists(file));
+        const test::CommandRun read =
+            test::run(std::string("node ") + MICROPYTHON_RUNNER + " " + MICROPYTHON_MJS + " " +
+                      module + " " + file.string());
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output.substr(0, read.output.find('\n')), std::string(module) + " 2 8");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "lib"), fs::directory_iterator()), 4);
 }
 
 TEST_F(ConvertToolTest, DecodeTakesSizeFormatAndRuleFromAHeaderItWrote) {

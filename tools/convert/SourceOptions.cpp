@@ -168,8 +168,12 @@ std::vector<SourceOutput> sourceOutputs(const std::string& picture, const Conver
         outputs.push_back({Kind::CHeader, base + ".h"});
     if (s.xbm)
         outputs.push_back({Kind::Xbm, base + ".xbm"});
-    if (file == FileKind::PythonModule)
-        outputs.push_back({Kind::PythonModule, base + ".py"});
+    if (file == FileKind::PythonModule) {
+        // Python imports a module by its file name: name it as its frame buffer.
+        const fs::path module =
+            fs::path(base).parent_path() / pythonNameFrom(fs::path(base).filename().string());
+        outputs.push_back({Kind::PythonModule, module.string() + ".py"});
+    }
     if (file == FileKind::RawBytes || s.bin)
         outputs.push_back({Kind::RawBytes, base + ".bin"});
     if (s.preview) {

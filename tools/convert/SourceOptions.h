@@ -58,7 +58,8 @@ struct SourceOutput {
     Kind kind;
     std::string path;
 };
-// BASE.h, BASE.xbm, BASE.py, BASE.bin and the preview, as asked, in --out-dir when given.
+// BASE.h, BASE.xbm, NAME.py (BASE as a Python name), BASE.bin and the preview, as
+// asked, in --out-dir when given.
 std::vector<SourceOutput> sourceOutputs(const std::string& picture, const ConvertOptions& options);
 std::vector<std::string> sourceOutputNames(const std::string& picture,
                                            const ConvertOptions& options);
