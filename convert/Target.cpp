@@ -6,6 +6,14 @@ const TargetName& targetName(Target target) {
     return choiceOf(kTargets, target);
 }
 
+FileKind fileOf(std::optional<Target> target) {
+    return target ? targetName(*target).file : FileKind::CHeader;
+}
+
+Declaration declarationOf(std::optional<Target> target) {
+    return target ? targetName(*target).declaration : Declaration::Progmem;
+}
+
 std::vector<Target> headerTargetsOf(ByteFormat format) {
     std::vector<Target> targets;
     for (const TargetName& name : kTargets)

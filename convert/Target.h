@@ -74,6 +74,11 @@ inline constexpr TargetName kTargets[] = {
 
 const TargetName& targetName(Target target);
 
+// The file and declaration of the target, or without one those of a plain
+// C export: a C header with the bytes in PROGMEM.
+FileKind fileOf(std::optional<Target> target);
+Declaration declarationOf(std::optional<Target> target);
+
 // The targets that write a C header in this format: the first line of a
 // header names them. Empty when none does.
 std::vector<Target> headerTargetsOf(ByteFormat format);

@@ -98,8 +98,7 @@ int runBundle(const std::vector<BatchItem>& items, const ConvertOptions& options
             return 1;
         }
     const SourceOptions& s = options.source;
-    const Declaration declaration =
-        s.target ? targetName(*s.target).declaration : Declaration::Progmem;
+    const Declaration declaration = declarationOf(s.target);
     const BundleStyle style{arrayFormat(options),
                             {onesRule(options), declaration, options.sets.compress},
                             s.target == Target::MicroPython};

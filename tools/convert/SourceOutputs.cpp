@@ -27,8 +27,7 @@ std::vector<std::unique_ptr<StreamedText>> openStreamedOutputs(const std::string
     const ArrayTexts texts{given ? *s.cArray : arrayNameFrom(baseName), pictureName};
     const ByteFormat format = arrayFormat(options);
     const OnesRule ones = onesRule(options);
-    const Declaration declaration =
-        s.target ? targetName(*s.target).declaration : Declaration::Progmem;
+    const Declaration declaration = declarationOf(s.target);
     std::vector<std::unique_ptr<StreamedText>> outputs;
     for (const SourceOutput& output : sourceOutputs(path, options)) {
         std::unique_ptr<ByteText> text;

@@ -44,9 +44,7 @@ struct ExportController::Choice {
     dm::OnesRule ones = dm::OnesRule::Dark;
     bool allFrames = false;
 
-    dm::FileKind file() const {
-        return target ? dm::targetName(*target).file : dm::FileKind::CHeader;
-    }
+    dm::FileKind file() const { return dm::fileOf(target); }
 };
 
 namespace {
@@ -150,16 +148,13 @@ void ExportController::offerFrames(ArrayDialog& dialog) {
 void ExportController::exportFrames(const Choice& choice, const QString& target) {
     const QFileInfo file = documentFile(document_);
     const std::string stem = latin1Text(file.completeBaseName());
-    const std::string base = choice.file() == dm::FileKind::PythonModule
-                                 ? dm::pythonNameFrom(stem)
-                                 : dm::arrayNameFrom(stem);
+    const std::string base = choice.file() == dm::FileKind::PythonModule ? dm::pythonNameFrom(stem)
+                                                                         : dm::arrayNameFrom(stem);
     const std::string label = latin1Text(file.fileName());
-    dm::BundleHeader header(
-        toPath(target), choice.name,
-        {choice.format,
-         {choice.ones,
-          choice.target ? dm::targetName(*choice.target).declaration : dm::Declaration::Progmem},
-         choice.file() == dm::FileKind::PythonModule});
+    dm::BundleHeader header(toPath(target), choice.name,
+                            {choice.format,
+                             {choice.ones, dm::declarationOf(choice.target)},
+                             choice.file() == dm::FileKind::PythonModule});
     std::size_t index = 0;
     dm::readPictureFrames(document_.path(), decoder_, [&](dm::PictureDecoder::Frame& frame) {
         const std::string n = std::to_string(index++);
@@ -219,8 +214,7 @@ void ExportController::exportCSource() {
     switch (choice.file()) {
     case dm::FileKind::CHeader:
         dm::writeCHeader(toPath(target), picture, choice.format, texts,
-                         {choice.ones, choice.target ? dm::targetName(*choice.target).declaration
-                                                     : dm::Declaration::Progmem});
+                         {choice.ones, dm::declarationOf(choice.target)});
         break;
     case dm::FileKind::PythonModule:
         dm::writePythonModule(toPath(target), picture, choice.format, texts, choice.ones);

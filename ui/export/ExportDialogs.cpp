@@ -144,8 +144,7 @@ void ArrayDialog::showByteCount() {
     const dm::ByteFormat format =
         kind_ == Kind::Xbm ? dm::ByteFormat::HorizontalLsb : FormatChoice::chosen(cbFormat);
     const std::int64_t count = dm::formatByteCount(format, picture_.width(), picture_.height());
-    const std::optional<dm::Target> target = chosenTarget();
-    const dm::FileKind file = target ? dm::targetName(*target).file : dm::FileKind::CHeader;
+    const dm::FileKind file = dm::fileOf(chosenTarget());
     const QString where = kind_ == Kind::Xbm ? QStringLiteral("an X bitmap")
                           : file == dm::FileKind::PythonModule
                               ? QStringLiteral("a MicroPython module")
