@@ -62,9 +62,8 @@ BundleHeader::BundleHeader(const std::string& path, std::string name, BundleStyl
       file_(path) {
     if (style_.python && style_.array.compress)
         throw Error("MicroPython's framebuf takes the bytes plain: RLE goes with C headers");
-    if (style_.python && !frameBufferMode(style_.format))
-        throw Error("MicroPython's framebuf has no mode for " +
-                    std::string(formatKey(style_.format)) + ": use vpages, hmsb or hlsb");
+    if (style_.python)
+        frameBufferModeOf(style_.format); // refuses a format framebuf has no mode for
     const std::string title = name_ + ": pictures in " + std::string(formatCaption(style_.format)) +
                               ", " + onesPhrase(style_.array.ones) + "; ";
     if (style_.python) {
@@ -132,7 +131,7 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
             text += entry.arrayName + " = framebuf.FrameBuffer(bytearray(b'";
             appendPythonBytes(text, stored.bytes);
             text += "'), " + w + ", " + h + ", framebuf." +
-                    std::string(*frameBufferMode(style_.format)) + ")\n\n";
+                    std::string(frameBufferModeOf(style_.format)) + ")\n\n";
         } else {
             text += "static const uint8_t " + entry.arrayName + "[" +
                     std::to_string(entry.storedSize) + "]" + (progmem_ ? " PROGMEM" : "") +

@@ -26,9 +26,10 @@ bool isReserved(std::string_view name) {
     return std::find(std::begin(kReserved), std::end(kReserved), name) != std::end(kReserved);
 }
 
-// The bytes as the inside of a bytes literal in single quotes: printable
-// ASCII as it is, every other byte, the quote and the backslash as \xHH.
-void appendBytesLiteral(std::string& out, std::span<const std::uint8_t> bytes) {
+} // namespace
+
+// Printable ASCII as it is, every other byte, the quote and the backslash as \xHH.
+void appendPythonBytes(std::string& out, std::span<const std::uint8_t> bytes) {
     const std::size_t at = out.size();
     out.resize(at + bytes.size() * 4);
     char* p = out.data() + at;
@@ -44,8 +45,6 @@ void appendBytesLiteral(std::string& out, std::span<const std::uint8_t> bytes) {
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
-
-} // namespace
 
 void checkPythonName(std::string_view name) {
     checkIdentifierChars(name, "variable");
@@ -69,7 +68,7 @@ public:
         : opening_(std::move(opening)), closing_(std::move(closing)) {}
     std::string opening() const override { return opening_; }
     void appendBytes(std::string& out, std::span<const std::uint8_t> bytes) override {
-        appendBytesLiteral(out, bytes);
+        appendPythonBytes(out, bytes);
     }
     std::string closing() const override { return closing_; }
 
@@ -82,10 +81,7 @@ private:
 std::unique_ptr<ByteText> pythonByteText(std::int32_t width, std::int32_t height, ByteFormat format,
                                          const ArrayTexts& texts, OnesRule ones) {
     checkPythonName(texts.name);
-    const std::optional<std::string_view> mode = frameBufferMode(format);
-    if (!mode)
-        throw Error("MicroPython's framebuf has no mode for " + std::string(formatKey(format)) +
-                    ": use vpages, hmsb or hlsb");
+    const std::string_view mode = frameBufferModeOf(format);
     if (width == 0 || height == 0)
         throw Error("A picture without pixels cannot be exported as a MicroPython module");
     std::string out = "# " + arrayTitle(width, height, format, texts, ones) + "\n";
@@ -93,8 +89,8 @@ std::unique_ptr<ByteText> pythonByteText(std::int32_t width, std::int32_t height
     out += "WIDTH = " + std::to_string(width) + "\n";
     out += "HEIGHT = " + std::to_string(height) + "\n";
     out += texts.name + " = framebuf.FrameBuffer(bytearray(b'";
-    return std::make_unique<PythonText>(std::move(out), "'), WIDTH, HEIGHT, framebuf." +
-                                                            std::string(*mode) + ")\n");
+    return std::make_unique<PythonText>(std::move(out),
+                                        "'), WIDTH, HEIGHT, framebuf." + std::string(mode) + ")\n");
 }
 
 std::string pythonModuleText(const Image& picture, ByteFormat format, const ArrayTexts& texts,
@@ -107,10 +103,6 @@ std::string pythonModuleText(const Image& picture, ByteFormat format, const Arra
 void writePythonModule(const std::string& path, const Image& picture, ByteFormat format,
                        const ArrayTexts& texts, OnesRule ones) {
     writeTextFile(path, pythonModuleText(picture, format, texts, ones));
-}
-
-void appendPythonBytes(std::string& out, std::span<const std::uint8_t> bytes) {
-    appendBytesLiteral(out, bytes);
 }
 
 } // namespace dm

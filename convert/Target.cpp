@@ -1,5 +1,7 @@
 #include "convert/Target.h"
 
+#include "base/Error.h"
+
 namespace dm {
 
 const TargetName& targetName(Target target) {
@@ -48,6 +50,14 @@ std::optional<std::string_view> frameBufferMode(ByteFormat format) {
         break;
     }
     return std::nullopt;
+}
+
+std::string_view frameBufferModeOf(ByteFormat format) {
+    const std::optional<std::string_view> mode = frameBufferMode(format);
+    if (!mode)
+        throw Error("MicroPython's framebuf has no mode for " + std::string(formatKey(format)) +
+                    ": use vpages, hmsb or hlsb");
+    return *mode;
 }
 
 } // namespace dm

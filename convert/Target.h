@@ -89,5 +89,7 @@ std::string_view fileSuffix(FileKind file);
 // Whether MicroPython's framebuf has a mode for the format (every one but
 // vpages-msb), and its name: "MONO_VLSB", "MONO_HLSB" or "MONO_HMSB".
 std::optional<std::string_view> frameBufferMode(ByteFormat format);
+// The same, or dm::Error "MicroPython's framebuf has no mode for vpages-msb".
+std::string_view frameBufferModeOf(ByteFormat format);
 
 } // namespace dm
