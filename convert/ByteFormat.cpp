@@ -13,6 +13,11 @@ bool isLayoutOrder(ByteFormat format) {
     return format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalMsb;
 }
 
+// Whether a byte's first pixel is its bit 0 (else its bit 7).
+bool isLowBitFirst(ByteFormat format) {
+    return format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalLsb;
+}
+
 std::string onesPhrase(OnesRule rule) {
     return "1 bits are " + std::string(choiceOf(kOnesRules, rule).key) + " pixels";
 }
@@ -79,8 +84,7 @@ void flipOnes(std::uint8_t* bytes, std::size_t count, ByteFormat format, std::in
         bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
     // The bits that hold pixels in a byte that reaches past the picture: the
     // first `used` of the byte, counted from the end that comes first.
-    const bool lowFirst =
-        format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalLsb;
+    const bool lowFirst = isLowBitFirst(format);
     const auto keep = [lowFirst](int used) {
         const unsigned low = (1u << used) - 1u;
         return static_cast<std::uint8_t>(lowFirst ? low : low << (8 - used));
@@ -110,8 +114,7 @@ Image pictureFromBytes(const std::uint8_t* bytes, std::size_t count, std::int32_
         throw Error("File has " + std::to_string(count) + " bytes, a " + std::to_string(width) +
                     " x " + std::to_string(height) + " picture needs " + std::to_string(needed));
     // Bit b of a byte, counted from the pixel that comes first in it.
-    const bool lowFirst =
-        format == ByteFormat::VerticalPages || format == ByteFormat::HorizontalLsb;
+    const bool lowFirst = isLowBitFirst(format);
     auto bit = [lowFirst](std::uint8_t byte, std::int32_t i) {
         return ((lowFirst ? byte >> i : byte >> (7 - i)) & 1) != 0;
     };
