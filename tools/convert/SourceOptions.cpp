@@ -22,6 +22,16 @@ constexpr std::array<std::string_view, 8> kValued = {"--c-array",    "--c-format
                                                      "--ones",       "--out-dir"};
 constexpr std::array<std::string_view, 4> kFlags = {"--xbm", "--decode", "--bin", "--no-listing"};
 
+// The value of the table whose command-line word the option's value is.
+template <class Table>
+auto chosenWord(const Table& table, std::string_view name, std::string_view value) {
+    const auto found = choiceByWord(table, value);
+    if (!found)
+        throw UsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
+                         std::string(value) + "'"};
+    return *found;
+}
+
 } // namespace
 
 bool sourceOptionIsFlag(std::string_view name) {
@@ -29,10 +39,7 @@ bool sourceOptionIsFlag(std::string_view name) {
 }
 
 bool sourceOptionTakesValue(std::string_view name) {
-    for (const std::string_view valued : kValued)
-        if (valued == name)
-            return true;
-    return false;
+    return std::find(kValued.begin(), kValued.end(), name) != kValued.end();
 }
 
 void setSourceOption(SourceOptions& options, std::string_view name, std::string_view value) {
@@ -45,15 +52,9 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
     } else if (name == "--no-listing") {
         options.noListing = true;
     } else if (name == "--target") {
-        options.target = choiceByWord(kTargets, value);
-        if (!options.target)
-            throw UsageError{"--target is " + choiceWords(kTargets) + ", not '" +
-                             std::string(value) + "'"};
+        options.target = chosenWord(kTargets, name, value);
     } else if (name == "--ones") {
-        options.ones = choiceByWord(kOnesRules, value);
-        if (!options.ones)
-            throw UsageError{"--ones is " + choiceWords(kOnesRules) + ", not '" +
-                             std::string(value) + "'"};
+        options.ones = chosenWord(kOnesRules, name, value);
     } else if (name == "--out-dir") {
         if (value.empty())
             throw UsageError{"--out-dir needs a folder"};
@@ -61,10 +62,7 @@ void setSourceOption(SourceOptions& options, std::string_view name, std::string_
     } else if (name == "--c-array") {
         options.cArray = std::string(value);
     } else if (name == "--c-format") {
-        options.cFormat = choiceByWord(kByteFormats, value);
-        if (!options.cFormat)
-            throw UsageError{"--c-format is " + choiceWords(kByteFormats) + ", not '" +
-                             std::string(value) + "'"};
+        options.cFormat = chosenWord(kByteFormats, name, value);
     } else if (name == "--preview") {
         options.preview = std::string(value);
     } else if (name == "--bytes-size") {
