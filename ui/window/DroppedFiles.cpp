@@ -23,10 +23,8 @@ std::optional<DropTarget> dropTarget(const QString& file) {
     const QFileInfo info(file);
     const std::string name = info.fileName().toStdString();
     for (const DropRoute& route : kDropRoutes) {
-        const std::size_t ending = route.extension.size() + 1;
-        if (name.size() > ending && name[name.size() - ending] == '.' &&
-            dm::equalIgnoringCase(route.extension, std::string_view(name).substr(
-                                                       name.size() - route.extension.size())))
+        const std::string ending = "." + std::string(route.extension);
+        if (name.size() > ending.size() && dm::endsWithIgnoringCase(name, ending))
             return route.target;
     }
     if (dm::pictureFormatOfName(toPath(file)))
