@@ -25,8 +25,9 @@ static inline size_t dm_rle_decode(const uint8_t* stored, size_t storedSize, uin
     while (in < storedSize && done < outSize) {
         const uint8_t count = DM_RLE_READ(stored + in);
         ++in;
+        size_t n = count; /* widened without a cast, which C++ warnings flag */
         if (count < 128) {
-            size_t n = (size_t)count + 1;
+            n += 1;
             if (n > storedSize - in)
                 n = storedSize - in;
             if (n > outSize - done)
@@ -35,7 +36,7 @@ static inline size_t dm_rle_decode(const uint8_t* stored, size_t storedSize, uin
                 out[done++] = DM_RLE_READ(stored + in++);
         } else if (in < storedSize) {
             const uint8_t value = DM_RLE_READ(stored + in);
-            size_t n = (size_t)count - 126;
+            n -= 126;
             ++in;
             if (n > outSize - done)
                 n = outSize - done;
