@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -67,6 +68,7 @@ TEST_F(FramesExportTest, AllFramesOfAGifGoIntoOneHeaderInTheChosenFormat) {
         d->chkAllFrames->setChecked(true);
         d->edArrayName->setText("walk");
         FormatChoice::choose(d->cbFormat, dm::ByteFormat::HorizontalMsb);
+        EXPECT_EQ(d->lblByteCount->text(), "3 frames of 30 bytes, at most 90 in a C header");
         return true;
     });
     dialogs.saveNames.push_back(QString::fromStdString(path("walk")));

@@ -12,11 +12,11 @@
 #include "ui/common/ControlText.h"
 #include "ui/common/FilePath.h"
 #include "ui/common/FileToWrite.h"
+#include "ui/common/SettingsFile.h"
 #include "ui/document/PictureDocument.h"
 #include "ui/export/ExportDialogs.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/ErrorGuard.h"
-#include "ui/common/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,10 +139,12 @@ void ExportController::offerFrames(ArrayDialog& dialog) {
         dialog.offerFrames(name, errorBoxQText(e.what()));
         return;
     }
-    dialog.offerFrames(name, frames > 1 ? QString()
-                                        : QStringLiteral("%1 holds one picture, no frames past "
-                                                         "the first")
-                                              .arg(name));
+    dialog.offerFrames(name,
+                       frames > 1 ? QString()
+                                  : QStringLiteral("%1 holds one picture, no frames past "
+                                                   "the first")
+                                        .arg(name),
+                       frames);
 }
 
 void ExportController::exportFrames(const Choice& choice, const QString& target) {

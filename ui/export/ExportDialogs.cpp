@@ -108,18 +108,22 @@ ArrayDialog::ArrayDialog(Kind kind, QSize picture, QWidget* parent)
     finish(*this, form);
     connect(cbTarget, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
     connect(cbFormat, &QComboBox::currentIndexChanged, this, [this] { showByteCount(); });
+    connect(chkAllFrames, &QCheckBox::toggled, this, [this] { showByteCount(); });
     showByteCount();
 }
 
-void ArrayDialog::offerFrames(const QString& file, const QString& why) {
+void ArrayDialog::offerFrames(const QString& file, const QString& why, std::size_t frames) {
+    frames_ = why.isEmpty() ? frames : 0;
     chkAllFrames->setText(file.isEmpty() ? QStringLiteral("&All frames of the file")
                                          : QStringLiteral("&All frames of %1").arg(file));
     chkAllFrames->setChecked(false);
     chkAllFrames->setEnabled(!file.isEmpty() && why.isEmpty());
     chkAllFrames->setToolTip(
-        why.isEmpty() ? QStringLiteral("Every frame as read from the file, in one header with "
+        why.isEmpty() ? QStringLiteral("The %1 frames as read from the file, in one header with "
                                        "a table of them")
+                            .arg(frames)
                       : why);
+    showByteCount();
 }
 
 std::optional<dm::Target> ArrayDialog::chosenTarget() const {
@@ -150,7 +154,14 @@ void ArrayDialog::showByteCount() {
                               ? QStringLiteral("a MicroPython module")
                           : file == dm::FileKind::RawBytes ? QStringLiteral("a raw .bin file")
                                                            : QStringLiteral("a C header");
-    lblByteCount->setText(QStringLiteral("%1 bytes in %2").arg(count).arg(where));
+    if (chkAllFrames->isEnabled() && chkAllFrames->isChecked() && frames_ > 1)
+        lblByteCount->setText(QStringLiteral("%1 frames of %2 bytes, at most %3 in %4")
+                                  .arg(frames_)
+                                  .arg(count)
+                                  .arg(count * static_cast<std::int64_t>(frames_))
+                                  .arg(where));
+    else
+        lblByteCount->setText(QStringLiteral("%1 bytes in %2").arg(count).arg(where));
 }
 
 ImportBytesDialog::ImportBytesDialog(QWidget* parent) : QDialog(parent) {

@@ -44,9 +44,9 @@ public:
     QCheckBox* chkAllFrames; // "All frames of FILE"; hidden for an X bitmap
 
     // Names the document's file in "All frames of FILE" (an empty name: the
-    // picture came from no file); `why` is empty when the file has several
+    // picture came from no file); `why` is empty when the file has `frames`
     // frames to export, else the hint the greyed choice shows.
-    void offerFrames(const QString& file, const QString& why);
+    void offerFrames(const QString& file, const QString& why, std::size_t frames = 0);
 
 private:
     void targetChosen();
@@ -54,6 +54,7 @@ private:
 
     Kind kind_;
     QSize picture_;
+    std::size_t frames_ = 0; // of the document's file, when offered
 };
 
 // A choice of which pixels the 1 bits are, in the order of dm::kOnesRules.
