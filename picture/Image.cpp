@@ -53,6 +53,11 @@ void checkPictureSize(std::int64_t width, std::int64_t height) {
         throw PictureTooLarge(width, height);
 }
 
+void checkRowWidth(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0 || width > kMaxSide)
+        throw PictureTooLarge(width, height);
+}
+
 Error pictureReadError(const std::string& path, std::string_view reason) {
     return Error("Cannot read " + utf8ToLatin1(path) + ": " + std::string(reason));
 }

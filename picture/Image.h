@@ -114,6 +114,9 @@ public:
 bool fitsLimits(std::int64_t width, std::int64_t height);
 // Throws PictureTooLarge when a picture of this size may not be held.
 void checkPictureSize(std::int64_t width, std::int64_t height);
+// A picture read a row at a time and never held may have any number of rows,
+// each as wide as a picture held may be: throws PictureTooLarge for wider.
+void checkRowWidth(std::int64_t width, std::int64_t height);
 
 // "Cannot read FILE: REASON", the words for every picture file a reader refuses.
 Error pictureReadError(const std::string& path, std::string_view reason);

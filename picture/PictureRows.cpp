@@ -115,7 +115,7 @@ std::unique_ptr<ColorRows> openPngRows(InputFile file, std::span<const std::uint
     try {
         // Before libspng, which refuses the largest sizes in words of its own.
         if (const std::optional<PictureSize> size = declaredSize(head, PictureFormat::Png))
-            checkPictureSize(size->width, size->height);
+            checkRowWidth(size->width, size->height);
         rows = std::make_unique<PngRows>(std::move(file));
     } catch (const PictureDecoder::Unreadable& unreadable) {
         throw pictureReadError(path, unreadable.reason);
@@ -129,7 +129,8 @@ std::unique_ptr<ColorRows> openPngRows(InputFile file, std::span<const std::uint
 
 std::unique_ptr<ColorRows> openBmpRows(InputFile file, std::span<const std::uint8_t> bytes) {
     const std::optional<Head> head = readHead(bytes);
-    if (!head || head->info.runLength())
+    // Rows wider than a picture held may be are refused by the reader of the whole.
+    if (!head || head->info.runLength() || head->info.width > kMaxSide)
         return nullptr;
     if (head->offset > file.size() || file.size() - head->offset < pixelBytesNeeded(head->info))
         throw Error(kStreamReadError);

@@ -118,8 +118,9 @@ void PngReader::check(int status) const {
 }
 
 void PngReader::start() {
-    // Any size the format allows is read, so that the program's own limits,
-    // the same for rows and for a picture held whole, speak first.
+    // Any size the format allows is read, so that the program's own limits
+    // speak first: rows no wider than a picture held may be, any number of
+    // them; a picture held whole checks its size as it is made.
     check(spng_set_image_limits(ctx_, 0x7FFFFFFF, 0x7FFFFFFF));
     spng_ihdr ihdr{};
     try {
@@ -130,7 +131,7 @@ void PngReader::start() {
             throw PictureDecoder::Unreadable{"the file is no PNG picture"};
         throw;
     }
-    checkPictureSize(ihdr.width, ihdr.height);
+    checkRowWidth(ihdr.width, ihdr.height);
     width_ = static_cast<std::int32_t>(ihdr.width);
     height_ = static_cast<std::int32_t>(ihdr.height);
     interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;

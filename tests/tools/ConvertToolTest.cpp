@@ -629,43 +629,53 @@ TEST_F(ConvertToolTest, DecodeTakesSizeFormatAndRuleFromAHeaderItWrote) {
         << untold.err;
 }
 
-// One pixel wider than a picture held whole may be: its rows are converted,
-// prepared and written to a C header as they are read; turning it needs the
-// whole picture and is refused by the size, naming the option.
+// One row more than a picture held whole may have: its rows are converted,
+// prepared and written to a C header as they are read, from a BMP and from a
+// PNG; turning it needs the whole picture and is refused by the size, naming
+// the option.
 TEST_F(ConvertToolTest, APicturePastTheLimitsStreamsUnlessAnOptionNeedsItWhole) {
-    constexpr std::int32_t kWidth = kMaxSide + 1, kHeight = 9;
-    constexpr std::size_t kStride = (kWidth + 31) / 32 * 4;
+    constexpr std::int32_t kWidth = 16, kHeight = kMaxSide + 1;
+    constexpr std::size_t kStride = 4;
     test::Bytes pixels(kStride * kHeight, 0);
     for (std::size_t row = 0; row < kHeight; ++row)
         pixels[row * kStride] = 0x80; // the left column dark
     const test::Bytes bmp = test::bmpBytes({.width = kWidth,
-                                            .height = kHeight,
+                                            .height = -kHeight, // top row first
                                             .bitCount = 1,
                                             .colorsUsed = 2,
                                             .palette = {0xFFFFFF, 0x000000},
                                             .pixels = pixels});
     std::ofstream(dir / "long.bmp", std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    QImage png(kWidth, kHeight, QImage::Format_RGB32);
+    png.fill(Qt::white);
+    for (int y = 0; y < kHeight; ++y)
+        png.setPixel(0, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(png.save(QString::fromLatin1((dir / "long.png").c_str())));
 
-    const ToolRun plain = run({"--c-array", "auto", "long.bmp"});
-    EXPECT_EQ(plain.exitCode, 0) << plain.err;
-    EXPECT_EQ(plain.out, "SIZE: 294921 pixels X:=32769 Y:=9 Bytes:=36865\n");
-    const std::string hex = fileText(dir / "long.eep");
-    ASSERT_EQ(hex.size(), 2u * 2 * kWidth + 2);
-    EXPECT_EQ(hex.substr(0, 4), "FF00");
-    EXPECT_EQ(hex.substr(2 * kWidth, 4), "0100");
-    EXPECT_NE(fileText(dir / "long.h").find("[65538] PROGMEM = {\n    0xFF, 0x00,"),
-              std::string::npos);
+    for (const std::string name : {"long.bmp", "long.png"}) {
+        SCOPED_TRACE(name);
+        const ToolRun plain = run({"--c-array", "auto", name});
+        EXPECT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_EQ(plain.out, "SIZE: 524304 pixels X:=16 Y:=32769 Bytes:=65538\n");
+        const std::string hex = fileText(dir / "long.eep");
+        ASSERT_EQ(hex.size(), 2u * kWidth * 4097 + 2);
+        EXPECT_EQ(hex.substr(0, 4), "FF00");
+        EXPECT_EQ(hex.substr(2u * kWidth * 4096, 4), "0100"); // the last band holds one row
+        EXPECT_NE(fileText(dir / "long.h").find("[65552] PROGMEM = {\n    0xFF, 0x00,"),
+                  std::string::npos);
 
-    const ToolRun sized = run({"--size", "4x2", "--fit", "stretch", "long.bmp"});
-    EXPECT_EQ(sized.exitCode, 0) << sized.err;
-    EXPECT_EQ(sized.out, "SIZE: 8 pixels X:=4 Y:=2 Bytes:=1\n");
+        const ToolRun sized = run({"--size", "4x2", "--fit", "stretch", name});
+        EXPECT_EQ(sized.exitCode, 0) << sized.err;
+        EXPECT_EQ(sized.out, "SIZE: 8 pixels X:=4 Y:=2 Bytes:=1\n");
 
-    const ToolRun turned = run({"--rotate", "90", "long.bmp"});
-    EXPECT_EQ(turned.exitCode, 1);
-    EXPECT_EQ(turned.err, "Cannot read long.bmp: Picture of 32769 x 9 pixels is too large (at "
-                          "most 32768 pixels a side and 67108864 pixels in all); --rotate needs "
-                          "the whole picture.\n");
+        const ToolRun turned = run({"--rotate", "90", name});
+        EXPECT_EQ(turned.exitCode, 1);
+        EXPECT_EQ(turned.err, "Cannot read " + name +
+                                  ": Picture of 16 x 32769 pixels is too large (at most 32768 "
+                                  "pixels a side and 67108864 pixels in all); --rotate needs the "
+                                  "whole picture.\n");
+    }
 }
 
 } // namespace
