@@ -15,6 +15,14 @@
 
 namespace {
 
+// A drop-down that assistive tools know by the caption of its label.
+QComboBox* namedList(QWidget* parent, const char* name, const QString& caption) {
+    auto* box = new NamedComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(caption);
+    return box;
+}
+
 QLineEdit* namedEdit(QWidget* parent, const char* name, const QString& caption) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -36,9 +44,7 @@ void finish(QDialog& dialog, QFormLayout* form) {
 } // namespace
 
 QComboBox* FormatChoice::make(QWidget* parent, const char* name) {
-    auto* box = new NamedComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(QStringLiteral("Format"));
+    QComboBox* box = namedList(parent, name, QStringLiteral("Format"));
     choicebox::fill(box, dm::kByteFormats);
     return box;
 }
@@ -52,9 +58,7 @@ void FormatChoice::choose(QComboBox* box, dm::ByteFormat format) {
 }
 
 QComboBox* makeOnesChoice(QWidget* parent, const char* name) {
-    auto* box = new NamedComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(QStringLiteral("1 bits"));
+    QComboBox* box = namedList(parent, name, QStringLiteral("1 bits"));
     choicebox::fill(box, dm::kOnesRules);
     return box;
 }
@@ -67,9 +71,7 @@ ArrayDialog::ArrayDialog(Kind kind, QSize picture, QWidget* parent)
     auto* form = new QFormLayout;
     // The platform's own form: labels beside their fields, fields that grow.
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    cbTarget = new NamedComboBox(this);
-    cbTarget->setObjectName(QStringLiteral("cbTarget"));
-    cbTarget->setAccessibleName(QStringLiteral("Target"));
+    cbTarget = namedList(this, "cbTarget", QStringLiteral("Target"));
     cbTarget->addItem(QStringLiteral("None: a C header in the format below"));
     for (const dm::TargetName& target : dm::kTargets)
         cbTarget->addItem(
