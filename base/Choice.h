@@ -66,17 +66,27 @@ template <class Table> auto choiceByWord(const Table& table, std::string_view te
     return detail::choiceBySpelling(table, text, [](const auto& choice) { return choice.word; });
 }
 
-// The command-line words as a message lists them: "a, b or c".
-template <class Table> std::string choiceWords(const Table& table) {
+// The command-line words of the entries `keep` takes, as a message lists
+// them: "a, b or c".
+template <class Table, class Keep> std::string choiceWords(const Table& table, Keep keep) {
+    std::size_t count = 0;
+    for (const auto& choice : table)
+        count += keep(choice) ? 1 : 0;
     std::string words;
-    const auto count = static_cast<std::size_t>(std::end(table) - std::begin(table));
     std::size_t i = 0;
     for (const auto& choice : table) {
+        if (!keep(choice))
+            continue;
         words += i == 0 ? "" : i + 1 == count ? " or " : ", ";
         words += choice.word;
         ++i;
     }
     return words;
+}
+
+// The command-line words of every entry.
+template <class Table> std::string choiceWords(const Table& table) {
+    return choiceWords(table, [](const auto&) { return true; });
 }
 
 } // namespace dm

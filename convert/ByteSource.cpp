@@ -282,20 +282,14 @@ ByteFile readByteFile(const std::string& path) {
 
 std::string formatsThatFit(std::size_t count, std::int32_t width, std::int32_t height,
                            ByteFormat format) {
-    std::vector<std::string_view> fitting;
-    for (const auto& choice : kByteFormats)
-        if (std::uint64_t(formatByteCount(choice.value, width, height)) == count)
-            fitting.push_back(choice.word);
-    if (fitting.empty() || std::uint64_t(formatByteCount(format, width, height)) == count)
+    const auto fits = [&](const Choice<ByteFormat>& choice) {
+        return std::uint64_t(formatByteCount(choice.value, width, height)) == count;
+    };
+    const std::string fitting = choiceWords(kByteFormats, fits);
+    if (fitting.empty() || fits(choiceOf(kByteFormats, format)))
         return {};
-    std::string text = std::to_string(count) + " bytes fit " + std::to_string(width) + " x " +
-                       std::to_string(height) + " in ";
-    for (std::size_t i = 0; i < fitting.size(); ++i)
-        text += std::string(i == 0                    ? ""
-                            : i + 1 == fitting.size() ? " or "
-                                                      : ", ") +
-                std::string(fitting[i]);
-    return text + ", not " + std::string(formatKey(format));
+    return std::to_string(count) + " bytes fit " + std::to_string(width) + " x " +
+           std::to_string(height) + " in " + fitting + ", not " + std::string(formatKey(format));
 }
 
 ImportedPicture pictureFromByteFile(const ByteFile& file, std::int32_t width, std::int32_t height,
