@@ -72,7 +72,6 @@ private:
     std::unique_ptr<Toner> toner_;
     Dither dither_;
     std::int32_t y_ = 0;
-    std::int32_t content_ = 0; // content rows given out
 };
 
 } // namespace dm::prepare
