@@ -310,6 +310,16 @@ static void frame_char(uint8_t c) {
     }
 }
 
+void frames_pause(void) {
+    start_matched = 0;
+    if (state == DATA) {
+        finish_data();
+        skip();
+    } else if (state != HUNT) {
+        skip();
+    }
+}
+
 void frames_feed(uint8_t c) {
     /* The start text is looked for in every state, so that garbage, a cut
      * frame or a lost character costs at most the frame it hit. */

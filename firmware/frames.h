@@ -17,9 +17,12 @@
 /* Read by the simulator and the tests through the ELF's symbols. */
 extern volatile uint16_t frames_seen;       /* start text and a command digit */
 extern volatile uint16_t frames_done;       /* carried out to their end */
-extern volatile uint16_t frames_skipped;    /* unreadable, too large or cut short */
+extern volatile uint16_t frames_skipped;    /* unreadable, too large, cut short or paused */
 extern volatile uint16_t frames_horizontal; /* in the horizontal layout: ignored */
 
 void frames_feed(uint8_t c);
+/* The line has paused: a frame still open ends here (what arrived of an
+ * EEPROM write is stored) and counts as skipped. */
+void frames_pause(void);
 
 #endif

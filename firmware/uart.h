@@ -17,8 +17,14 @@
 extern volatile uint16_t uart_overruns;  /* the UART's data-overrun flag */
 extern volatile uint16_t ring_overflows; /* characters that found the ring full */
 
+/* A line quiet this long (in 10 ms ticks) ends a frame: the sender has gone. */
+#define UART_PAUSE_TICKS 200
+
 void uart_init(void);
-/* Waits for the next character and takes it from the ring. */
+/* Waits until a character has arrived (1), or until the line has been quiet
+ * for the pause, once per pause (0). */
+uint8_t uart_wait(void);
+/* Takes the next character from the ring; call after uart_wait gave 1. */
 uint8_t uart_get(void);
 
 #endif

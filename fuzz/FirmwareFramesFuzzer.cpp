@@ -64,8 +64,13 @@ uint8_t eeprom_read_byte(uint8_t) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-        frames_feed(data[i]);
+    // A NUL byte stands for a pause of the line.
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            frames_pause();
+        else
+            frames_feed(data[i]);
+    }
     // A frame still open at the end is ended by the next start text.
     frames_feed('@');
     require(!writing);

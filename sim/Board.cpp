@@ -218,6 +218,10 @@ std::uint64_t Board::cycle() const {
     return avr_->cycle;
 }
 
+bool Board::sleeping() const {
+    return avr_->state == cpu_Sleeping;
+}
+
 bool Board::receiving() const {
     return avr_regbit_get(avr_, static_cast<avr_uart_t*>(simavrUart_)->rxen) != 0;
 }

@@ -47,6 +47,8 @@ public:
     std::uint64_t cycle() const;
     // Whether the firmware has switched its UART's receiver on.
     bool receiving() const;
+    // Whether the core sleeps, waiting for an interrupt.
+    bool sleeping() const;
     double seconds() const { return static_cast<double>(cycle()) / frequency; }
     const std::optional<Fault>& fault() const { return fault_; }
     bool ended() const { return ended_; }

@@ -1,6 +1,7 @@
 #include "sim/Line.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +28,13 @@ bool Line::next(std::uint8_t& c) {
     c = queue_.front();
     queue_.pop_front();
     return true;
+}
+
+bool Line::idle() const {
+    if (!queue_.empty())
+        return false;
+    pollfd ready{fd_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN);
 }
 
 void Line::characterTime() {

@@ -40,6 +40,8 @@ public:
     bool stopped() const { return stopped_; }
     // Characters read from the descriptor and not yet on the wire.
     std::size_t waiting() const { return queue_.size(); }
+    // Nothing to deliver: nothing held and nothing to read from the program.
+    bool idle() const;
 
 private:
     bool next(std::uint8_t& c);

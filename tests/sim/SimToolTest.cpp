@@ -170,6 +170,22 @@ TEST_F(SimTool, TheFirmwareResynchronisesAndResolvesGrownFields) {
     EXPECT_EQ(fileText(eeprom).substr(0, 64), std::string(64, '\xFF'));
 }
 
+// A sender that goes quiet in the middle of an EEPROM write: after 2 s of
+// the chip's time the frame ends, what arrived is stored, and the next frame
+// is read as usual.
+TEST_F(SimTool, AFrameWhoseSenderGoesQuietEndsAndKeepsWhatArrived) {
+    const std::string eeprom = directory() + "eeprom.bin";
+    dm::test::ProgramEnd program(start({"--eeprom-file", eeprom}));
+    program.send("@24001000040]0102030405060708090A");
+    const auto paused = waitForCounters([](const Counters& c) { return c.skipped == 1; });
+    ASSERT_TRUE(paused) << sim_->output();
+    EXPECT_EQ(paused->done, 0);
+    EXPECT_EQ(fileText(eeprom).substr(0x100, 11),
+              std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\xFF"));
+    program.send("@14000000101]FF");
+    ASSERT_TRUE(waitForCounters([](const Counters& c) { return c.done == 1; })) << sim_->output();
+}
+
 // On a board built for a buffer of 300 the grown buffer field "12C" is its
 // own, and only one cut of the digits fits the display.
 TEST_F(SimTool, AGrownFieldIsReadTheOneWayThatFitsTheBoard) {

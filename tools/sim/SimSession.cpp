@@ -79,9 +79,19 @@ void SimSession::report() {
     }
 }
 
+// With --realtime the chip's time follows the wall clock throughout.
+// Otherwise it runs as fast as it can while there is work, but while the
+// firmware sleeps on an idle line it follows the wall clock from where it
+// stands: a pause of the sender then lasts as long for the firmware as it
+// really does (a firmware timing out a quiet line sees the true pause), and
+// waiting costs no computing.
 void SimSession::run(const std::atomic<bool>& stop) {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     const double startSeconds = board_.seconds();
+    auto paceFrom = start; // the wall time at which the chip's time was paceSeconds
+    double paceSeconds = 0;
+    bool pacing = options_.realtime;
     while (!stop.load(std::memory_order_relaxed)) {
         if (!board_.run(sliceCycles))
             break;
@@ -89,12 +99,18 @@ void SimSession::run(const std::atomic<bool>& stop) {
         const double simulated = board_.seconds() - startSeconds;
         if (options_.seconds > 0 && simulated >= options_.seconds)
             break;
-        if (options_.realtime) {
-            const auto due =
-                start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(simulated));
-            std::this_thread::sleep_until(due);
+        if (!options_.realtime) {
+            const bool waiting = board_.sleeping() && board_.line().idle();
+            if (waiting && !pacing) {
+                paceFrom = Clock::now();
+                paceSeconds = simulated;
+            }
+            pacing = waiting;
         }
+        if (pacing)
+            std::this_thread::sleep_until(
+                paceFrom + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(simulated - paceSeconds)));
     }
     report();
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
