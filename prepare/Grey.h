@@ -3,6 +3,7 @@
 #include "picture/ColorRows.h"
 #include "picture/Image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -79,16 +80,20 @@ private:
 };
 
 // The brightness of colour rows, worked out one row at a time into a row
-// buffer, so that no grey copy of a picture is made.
+// buffer, so that no grey copy of a picture is made; `mirrored`, each row
+// right to left.
 class ColorGreyRows : public GreySource {
 public:
-    explicit ColorGreyRows(std::unique_ptr<ColorRows> rows)
-        : rows_(std::move(rows)), buffer_(static_cast<std::size_t>(rows_->width())) {}
+    ColorGreyRows(std::unique_ptr<ColorRows> rows, bool mirrored)
+        : rows_(std::move(rows)), buffer_(static_cast<std::size_t>(rows_->width())),
+          mirrored_(mirrored) {}
     std::int32_t width() const override { return rows_->width(); }
     std::int32_t height() const override { return rows_->height(); }
     const std::uint16_t* next() override {
         ++at_;
         greyRow(rows_->next(), buffer_.data(), rows_->width());
+        if (mirrored_)
+            std::reverse(buffer_.begin(), buffer_.end());
         return buffer_.data();
     }
     void readRest() override {
@@ -99,6 +104,7 @@ public:
 private:
     std::unique_ptr<ColorRows> rows_;
     std::vector<std::uint16_t> buffer_;
+    bool mirrored_;
     std::int32_t at_ = 0;
 };
 

@@ -55,7 +55,7 @@ Image prepare(const Image& picture, const Options& options) {
 }
 
 bool preparesInRows(const Options& options) {
-    return options.rotate == 0 && !options.flipHorizontal && !options.flipVertical;
+    return options.rotate == 0 && !options.flipVertical;
 }
 
 Image prepare(const Image& picture, const Options& options, int& threshold) {
@@ -76,7 +76,8 @@ Image prepare(const Image& picture, const Options& options, int& threshold) {
     const GreyOpener open = [&]() -> std::unique_ptr<GreySource> {
         if (oriented)
             return std::make_unique<PlaneRows>(*oriented);
-        return std::make_unique<ColorGreyRows>(std::make_unique<ImageRows>(picture));
+        return std::make_unique<ColorGreyRows>(std::make_unique<ImageRows>(picture),
+                                               options.flipHorizontal);
     };
     const Enlarge enlarge =
         placement.enlarges() && isOneBit(picture) ? Enlarge::Nearest : Enlarge::Smooth;
@@ -129,12 +130,13 @@ PreparedRows::PreparedRows(RowsOpener open, const Options& options, std::uint64_
         first.reset();
     }
     auto rows = std::make_shared<Reopener>(std::move(open), std::move(first));
-    const GreyOpener grey = [rows, w, h]() -> std::unique_ptr<GreySource> {
+    const GreyOpener grey = [rows, w, h,
+                             mirrored = options.flipHorizontal]() -> std::unique_ptr<GreySource> {
         std::unique_ptr<ColorRows> opened = (*rows)();
         // A file that changed between two readings of it.
         if (!opened || opened->width() != w || opened->height() != h)
             throw Error(kStreamReadError);
-        return std::make_unique<ColorGreyRows>(std::move(opened));
+        return std::make_unique<ColorGreyRows>(std::move(opened), mirrored);
     };
     bands_ =
         std::make_unique<Bands>(grey, placement, options, enlarge, BandMemory{keepSized, true});

@@ -52,8 +52,8 @@ struct Size {
 };
 Size resultSize(std::int32_t width, std::int32_t height, const Options& options);
 
-// Whether prepare() with these options can work a row at a time: rotating and
-// mirroring need the whole picture.
+// Whether prepare() with these options can work a row at a time: turning and
+// a vertical mirror need the whole picture (a horizontal one mirrors each row).
 bool preparesInRows(const Options& options);
 
 // Opens a picture's rows from the top, afresh at each call: Otsu's threshold

@@ -68,6 +68,7 @@ Options randomOptions(std::minstd_rand& random) {
         o.height = static_cast<std::int32_t>(1 + random() % 90);
         o.fit = static_cast<Fit>(random() % 3);
     }
+    o.flipHorizontal = random() % 3 == 0;
     o.threshold = static_cast<int>(random() % 256);
     o.autoThreshold = random() % 3 == 0;
     o.dither = static_cast<Dither>(random() % 5);
@@ -80,7 +81,8 @@ std::string describe(const dm::Image& picture, const Options& o) {
            std::to_string(o.width) + "x" + std::to_string(o.height) + " fit " +
            std::string(dm::prepare::fitText(o.fit)) + " threshold " +
            (o.autoThreshold ? "auto" : std::to_string(o.threshold)) + " " +
-           std::string(dm::prepare::ditherText(o.dither)) + (o.invert ? " inverted" : "");
+           std::string(dm::prepare::ditherText(o.dither)) + (o.invert ? " inverted" : "") +
+           (o.flipHorizontal ? " mirrored" : "");
 }
 
 TEST(PrepareInRows, RowsFromAFileGiveThePictureThatPreparingItWholeGives) {
@@ -113,10 +115,12 @@ TEST(PrepareInRows, RowsFromAFileGiveThePictureThatPreparingItWholeGives) {
     }
 }
 
-TEST(PrepareInRows, TurningAndMirroringNeedTheWholePicture) {
+TEST(PrepareInRows, TurningAndAVerticalMirrorNeedTheWholePicture) {
     EXPECT_TRUE(dm::prepare::preparesInRows(Options{128, 64, Fit::Fill}));
-    for (const Options& o : {Options{.rotate = 90}, Options{.rotate = 180},
-                             Options{.flipHorizontal = true}, Options{.flipVertical = true}})
+    EXPECT_TRUE(dm::prepare::preparesInRows(Options{.flipHorizontal = true}));
+    for (const Options& o :
+         {Options{.rotate = 90}, Options{.rotate = 180}, Options{.flipVertical = true},
+          Options{.flipHorizontal = true, .flipVertical = true}})
         EXPECT_FALSE(dm::prepare::preparesInRows(o));
 }
 

@@ -61,7 +61,7 @@ std::string optionReadingWhole(const ConvertOptions& options) {
         return "--preview";
     if (options.prepare && options.prepare->rotate != 0)
         return "--rotate";
-    if (options.prepare && (options.prepare->flipHorizontal || options.prepare->flipVertical))
+    if (options.prepare && options.prepare->flipVertical)
         return "--flip";
     return {};
 }
