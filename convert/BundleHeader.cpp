@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Text.h"
 #include "convert/CSource.h"
+#include "convert/Conversion.h"
 #include "convert/PythonModule.h"
 #include "convert/RleBytes.h"
 
@@ -41,10 +42,6 @@ bool allSame(const std::vector<std::size_t>& values) {
     return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) == values.end();
 }
 
-} // namespace
-
-namespace {
-
 // The name checked for the language: a C array or a Python variable.
 std::string checkedName(std::string name, bool python) {
     if (python)
@@ -55,6 +52,12 @@ std::string checkedName(std::string name, bool python) {
 }
 
 } // namespace
+
+std::string bundlePartName(const std::string& path, bool python) {
+    const std::string base = outputBaseName(path);
+    const std::string stem = base.substr(base.rfind('/') + 1); // all of it when there is no folder
+    return python ? pythonNameFrom(stem) : arrayNameFrom(stem);
+}
 
 BundleHeader::BundleHeader(const std::string& path, std::string name, BundleStyle style)
     : path_(path), name_(checkedName(std::move(name), style.python)), macro_(macroName(name_)),

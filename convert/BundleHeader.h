@@ -101,6 +101,12 @@ private:
     std::size_t storedBytes_ = 0;
 };
 
+// The part of its arrays' names that the picture file at `path` gives in a
+// bundle: the file's name less its extension, made a name of the bundle's
+// language as a single header's array is named ("icons/battery-low.png" gives
+// "battery_low"). Frames and tiles of the file add _0, _1, ...
+std::string bundlePartName(const std::string& path, bool python);
+
 // Program memory an AVR reads with pgm_read_byte(): the first 64 KB. A bundle
 // larger than that needs far pointers there.
 inline constexpr std::size_t kAvrNearFlash = 65535;

@@ -232,6 +232,23 @@ TEST_F(BundleToolTest, RefusalsNameTheFaultAndWriteNothing) {
     EXPECT_NE(fileText(dir_ / "still.h").find("still_still_0"), std::string::npos);
 }
 
+// A file's part of the names is made as a single header or module of the
+// file would name its array: a word of C gets a _ in a header, one of Python
+// in a module.
+TEST_F(BundleToolTest, PicturesAreNamedAsTheirLanguageNamesASingleArray) {
+    writeBmpFile(pattern(4, 4, 1), (dir_ / "def.bmp").string());
+    writeBmpFile(pattern(4, 4, 2), (dir_ / "int.bmp").string());
+    const test::ToolRun header = convert({"--bundle", "set", "def.bmp", "int.bmp"});
+    ASSERT_EQ(header.exitCode, 0) << header.err;
+    EXPECT_NE(header.out.find("int.bmp: set_int_, "), std::string::npos) << header.out;
+    const test::ToolRun module =
+        convert({"--bundle", "set", "--target", "micropython", "def.bmp", "int.bmp"});
+    ASSERT_EQ(module.exitCode, 0) << module.err;
+    const std::string text = fileText(dir_ / "set.py");
+    EXPECT_NE(text.find("\nset_def_ = framebuf"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nset_int = framebuf"), std::string::npos) << text;
+}
+
 // For MicroPython the bundle is a module with a list of framebufs, read here
 // by MicroPython's own interpreter.
 TEST_F(BundleToolTest, AMicroPythonBundleIsAListOfFramebufs) {

@@ -10,13 +10,10 @@
 #include "picture/PictureDecoder.h"
 #include "picture/Tiles.h"
 
-#include <filesystem>
 #include <new>
 
 namespace dm::tool {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Adds the pictures of the call to the header, one at a time.
 class BundleFiller {
@@ -25,7 +22,8 @@ public:
         : header_(header), options_(options), errors_(errors) {}
 
     void addFile(const std::string& path, PictureDecoder& decoder) {
-        const std::string base = arrayNameFrom(fs::path(outputBaseName(path)).filename().string());
+        const std::string base =
+            bundlePartName(path, options_.source.target == Target::MicroPython);
         const std::string label = utf8ToLatin1(path);
         std::vector<std::string> warnings;
         if (options_.sets.frames) {

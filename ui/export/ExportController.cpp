@@ -149,9 +149,8 @@ void ExportController::offerFrames(ArrayDialog& dialog) {
 
 void ExportController::exportFrames(const Choice& choice, const QString& target) {
     const QFileInfo file = documentFile(document_);
-    const std::string stem = latin1Text(file.completeBaseName());
-    const std::string base = choice.file() == dm::FileKind::PythonModule ? dm::pythonNameFrom(stem)
-                                                                         : dm::arrayNameFrom(stem);
+    const std::string base =
+        dm::bundlePartName(document_.path(), choice.file() == dm::FileKind::PythonModule);
     const std::string label = latin1Text(file.fileName());
     dm::BundleHeader header(toPath(target), choice.name,
                             {choice.format,
