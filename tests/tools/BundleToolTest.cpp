@@ -229,6 +229,7 @@ TEST_F(BundleToolTest, RefusalsNameTheFaultAndWriteNothing) {
     const test::ToolRun still = convert({"--frames", "--bundle", "still", "still.gif"});
     EXPECT_EQ(still.exitCode, 0) << still.err;
     EXPECT_EQ(still.err, "warning: still.gif has no frames past the first\n");
+    EXPECT_NE(still.out.find("\nstill.h: 1 picture, 4 bytes\n"), std::string::npos) << still.out;
     EXPECT_NE(fileText(dir_ / "still.h").find("still_still_0"), std::string::npos);
 }
 

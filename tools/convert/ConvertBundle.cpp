@@ -107,8 +107,8 @@ int runBundle(const std::vector<BatchItem>& items, const ConvertOptions& options
             filler.addFile(item.path, decoder);
         header.finish();
         writeRleDecoders(items, options);
-        std::printf("%s: %zu pictures, %zu bytes\n", path.c_str(), header.count(),
-                    header.storedBytes());
+        std::printf("%s: %zu %s, %zu bytes\n", path.c_str(), header.count(),
+                    header.count() == 1 ? "picture" : "pictures", header.storedBytes());
         if (declaration == Declaration::Progmem && header.storedBytes() > kAvrNearFlash)
             std::fprintf(errors,
                          "warning: %s holds %zu bytes of pictures: on AVR, flash past the first "
