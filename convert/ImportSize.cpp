@@ -6,8 +6,8 @@
 
 namespace dm {
 
-PictureSize proposedImportSize(std::int64_t count, ByteFormat format, PictureSize last,
-                               std::int32_t width) {
+SizeWxH proposedImportSize(std::int64_t count, ByteFormat format, SizeWxH last,
+                           std::int32_t width) {
     if (last.width > 0 && last.height > 0 &&
         formatByteCount(format, last.width, last.height) == count)
         return last;

@@ -6,15 +6,15 @@
 namespace {
 
 using dm::ByteFormat;
-using dm::PictureSize;
+using dm::SizeWxH;
 
 TEST(ImportSizeTest, OffersTheLastConversionWhenItsBytesAreThese) {
     const struct {
         std::int64_t count;
         ByteFormat format;
-        PictureSize last;
+        SizeWxH last;
         std::int32_t width;
-        PictureSize offered;
+        SizeWxH offered;
     } cases[] = {
         // The stream of the last 128 x 64 conversion, in either layout.
         {1024, ByteFormat::VerticalPages, {128, 64}, 256, {128, 64}},

@@ -262,7 +262,7 @@ void ExportController::importFile(const QString& name) {
                                  .arg(QFileInfo(name).fileName())
                                  .arg(file.bytes.size()));
     const dm::ByteFormat offered = file.hints.format.value_or(converted_.format);
-    dm::PictureSize size{file.hints.width, file.hints.height};
+    dm::SizeWxH size{file.hints.width, file.hints.height};
     if (size.width == 0 || size.height == 0) {
         // Bytes without a size of their own: most likely the last conversion's.
         size = dm::proposedImportSize(static_cast<std::int64_t>(file.bytes.size()), offered,

@@ -72,7 +72,7 @@ private:
     QString importName_;       // the last file imported, offered again
     struct Converted {
         dm::ByteFormat format = dm::ByteFormat::VerticalPages;
-        dm::PictureSize size; // 0 x 0 before the first conversion
+        dm::SizeWxH size; // 0 x 0 before the first conversion
     };
     Converted converted_;
 };
