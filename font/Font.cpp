@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace dm::font {
 
@@ -27,7 +29,20 @@ Error fontError(const std::string& name, std::string_view reason) {
     return fileError("Cannot read font", name, reason);
 }
 
-std::string freeTypeReason(FT_Error error) {
+// FreeType answers "unknown format" for a font whose tables reach past its end
+// too: a file that starts as a font does is a damaged one, not something else.
+bool startsAsAFont(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::string_view kStarts[] = {{"\0\1\0\0", 4}, "OTTO",      "true",
+                                                   "ttcf",          "STARTFONT", "\1fcp"};
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::any_of(std::begin(kStarts), std::end(kStarts),
+                       [&](std::string_view s) { return start.starts_with(s); });
+}
+
+std::string freeTypeReason(FT_Error error, const std::vector<std::uint8_t>& bytes = {}) {
+    if (error == FT_Err_Unknown_File_Format && startsAsAFont(bytes))
+        return "It is cut short or damaged: it starts as a font file, but its tables cannot be "
+               "read";
     if (error == FT_Err_Unknown_File_Format)
         return "It is no font file: not TrueType, OpenType, BDF or PCF";
     if (error >= FT_Err_Invalid_Stream_Seek && error <= FT_Err_Invalid_Stream_Operation)
@@ -237,7 +252,7 @@ Font Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& name, i
                                   std::to_string(std::max(0L, count - 1)) + ")");
     }
     if (error != 0)
-        throw fontError(name, freeTypeReason(error));
+        throw fontError(name, freeTypeReason(error, s->bytes));
     s->face = face;
     if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes <= 0)
         throw fontError(name, "It has neither outlines nor bitmap strikes");

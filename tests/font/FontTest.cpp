@@ -289,6 +289,13 @@ TEST(FontTable, RefusesWhatCannotBeMade) {
          "It has no face 3 (its faces are 0 to 0)"},
         {"not a font", [&] { Font::fromBytes(std::vector<std::uint8_t>(4096, 'x'), "notes.txt"); },
          "Cannot read font \"notes.txt\". It is no font file"},
+        {"cut TrueType",
+         [&] {
+             std::vector<std::uint8_t> bytes = fontFileBytes(kDejaVuSans);
+             Font::fromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 3000),
+                             "cut.ttf");
+         },
+         "Cannot read font \"cut.ttf\". It is cut short or damaged"},
         {"empty", [&] { Font::fromBytes({}, "empty.ttf"); }, "\"empty.ttf\". The file is empty"},
         {"no file", [&] { Font::open("/nonexistent/x.ttf"); }, "\"/nonexistent/x.ttf\""},
         {"damaged gzip",
