@@ -394,7 +394,9 @@ void FrameParser::resolve(End end) {
     if (!matched)
         how = "no reading matches the " + bytes + "; taken";
     else if (fitting.empty())
-        how = "matches the " + bytes + " but does not fit the " + deviceName() + "; drawn clipped";
+        how = std::string(announced == received ? "matches" : "could have been cut short to") +
+              " the " + bytes + " but does not fit the " + deviceName() +
+              (command == Command::EepromWrite ? "; what fits is stored" : "; drawn clipped");
     else if (cut && fitting.size() == 1)
         how = "the one reading that could have been cut short to the " + bytes + " and fits the " +
               deviceName();

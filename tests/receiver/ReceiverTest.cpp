@@ -199,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "@2407FF00020]" + hexBytes(32),
                   {"EEPROM write past the end: 32 bytes at address 32752 do not fit the "
                    "32768-byte EEPROM; 16 bytes dropped"}},
+        FaultCase{
+            "CutShortAndPastTheEeprom",
+            {},
+            "@2400007FFFFFFF]" + hexBytes(16),
+            {"byte count field has 7 digits: firmware that reads 4 will misread this frame",
+             "frame cut short by a pause of more than 2 s: 268435455 bytes announced, 16 sent",
+             "the fields \"400007FFFFFFF\" read as buffer 64, address 7, byte count "
+             "268435455 (could have been cut short to the 16 bytes received but does not fit "
+             "the 32768-byte EEPROM; what fits is stored); other readings: buffer 1024, "
+             "address 127, byte count 16777215; buffer 16384, address 2047, byte count "
+             "1048575; buffer 262144, address 32767, byte count 65535",
+             "EEPROM write past the end: 268435455 bytes at address 7 do not fit the "
+             "32768-byte EEPROM; 0 bytes dropped"}},
         FaultCase{"DrawingPastTheLcd",
                   {},
                   "@0407E000401]" + hexBytes(4),
