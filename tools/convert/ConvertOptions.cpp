@@ -2,11 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
-#include "base/Version.h"
 #include "tools/convert/PrepareOptions.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 #include <string_view>
 
@@ -61,19 +57,17 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+        switch (sortArgument(arg, optionsEnd, "dotmason-convert")) {
+        case Argument::Operand:
             options.pictures.emplace_back(arg);
             continue;
-        }
-        if (arg == "--") {
+        case Argument::OptionsEnd:
             optionsEnd = true;
             continue;
-        }
-        if (arg == "--help")
+        case Argument::Help:
             return std::nullopt;
-        if (arg == "--version") {
-            std::printf("dotmason-convert %s\n", kVersion);
-            std::exit(0);
+        case Argument::Option:
+            break;
         }
         if (arg == "--no-lf") {
             options.input.addLineEnds = false;
@@ -91,18 +85,13 @@ std::optional<ConvertOptions> parseConvertOptions(int argc, const char* const* a
             setSetOption(options.sets, arg, "");
             continue;
         }
-        const auto equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        std::string value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (name == "--layout" || name == "--jobs" || textOption(options, name) ||
+        const NamedOption option = readOption(argc, argv, i, [&](std::string_view name) {
+            return name == "--layout" || name == "--jobs" || textOption(options, name) ||
                    prepareOptionTakesValue(name) || sourceOptionTakesValue(name) ||
-                   setOptionTakesValue(name)) {
-            if (i + 1 == argc)
-                throw UsageError{"option " + std::string(name) + " needs a value"};
-            value = argv[++i];
-        }
+                   setOptionTakesValue(name);
+        });
+        const std::string_view name = option.name;
+        const std::string value = option.value.value_or("");
         if (name == "--jobs") {
             options.jobs = jobCount(value);
         } else if (name == "--layout") {

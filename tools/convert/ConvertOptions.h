@@ -2,6 +2,7 @@
 
 #include "convert/Conversion.h"
 #include "prepare/Prepare.h"
+#include "tools/common/CommandLine.h"
 #include "tools/convert/SetOptions.h"
 #include "tools/convert/SourceOptions.h"
 
@@ -20,11 +21,6 @@ struct ConvertOptions {
     SourceOptions source;                    // C header, X bitmap, preview, --decode
     unsigned jobs = 0;                       // pictures converted at once; 0: one a core
     SetOptions sets;                         // frames, tiles, bundles, compression
-};
-
-// A command line that makes no sense; the tool prints the problem and where help is.
-struct UsageError {
-    std::string problem;
 };
 
 // Reads the arguments after the program name. Returns nothing when --help was

@@ -1,12 +1,9 @@
 #include "tools/font/FontOptions.h"
 
 #include "base/SizeText.h"
-#include "base/Version.h"
 #include "convert/CSource.h"
 #include "picture/PictureDecoder.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace dm::tool {
@@ -46,9 +43,8 @@ int number(std::string_view name, std::string_view value, int low, int high) {
         n = ok ? n * 10 + (c - '0') : n;
     }
     if (!ok || n < low || n > high)
-        throw FontUsageError{std::string(name) + " takes a whole number from " +
-                             std::to_string(low) + " to " + std::to_string(high) + ", not '" +
-                             std::string(value) + "'"};
+        throw UsageError{std::string(name) + " takes a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not '" + std::string(value) + "'"};
     return n;
 }
 
@@ -56,8 +52,8 @@ template <class Table>
 auto choice(const Table& table, std::string_view name, std::string_view value) {
     const auto found = choiceByWord(table, value);
     if (!found)
-        throw FontUsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
-                             std::string(value) + "'"};
+        throw UsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
+                         std::string(value) + "'"};
     return *found;
 }
 
@@ -70,19 +66,17 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
          cell = false, format = false, array = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+        switch (sortArgument(arg, optionsEnd, "dotmason-font")) {
+        case Argument::Operand:
             fonts.emplace_back(arg);
             continue;
-        }
-        if (arg == "--") {
+        case Argument::OptionsEnd:
             optionsEnd = true;
             continue;
-        }
-        if (arg == "--help")
+        case Argument::Help:
             return std::nullopt;
-        if (arg == "--version") {
-            std::printf("dotmason-font %s\n", kVersion);
-            std::exit(0);
+        case Argument::Option:
+            break;
         }
         if (arg == "--antialias") {
             o.choice.rendering.antialias = true;
@@ -92,17 +86,11 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
             o.listFamilies = true;
             continue;
         }
-        const auto equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
+        const NamedOption option = readOption(argc, argv, i, takesValue);
+        const std::string_view name = option.name;
         if (!takesValue(name))
-            throw FontUsageError{"unknown option " + std::string(arg)};
-        std::string value;
-        if (equals != std::string_view::npos)
-            value = arg.substr(equals + 1);
-        else if (i + 1 == argc)
-            throw FontUsageError{"option " + std::string(name) + " needs a value"};
-        else
-            value = argv[++i];
+            throw UsageError{"unknown option " + std::string(arg)};
+        const std::string& value = *option.value;
         if (name == "--face") {
             o.face = number(name, value, 0, 65535);
         } else if (name == "--px") {
@@ -123,7 +111,7 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
             try {
                 o.choice.chars = font::parseCharSet(value);
             } catch (const Error& e) {
-                throw FontUsageError{std::string("--chars: ") + e.what()};
+                throw UsageError{std::string("--chars: ") + e.what()};
             }
             chars = true;
         } else if (name == "--chars-from") {
@@ -135,8 +123,8 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
         } else if (name == "--cell") {
             const std::optional<SizeWxH> size = sizeFromText(value, 255);
             if (!size)
-                throw FontUsageError{"--cell is WIDTHxHEIGHT with sides of 1 to 255, not '" +
-                                     value + "'"};
+                throw UsageError{"--cell is WIDTHxHEIGHT with sides of 1 to 255, not '" + value +
+                                 "'"};
             o.choice.cell = font::CellSize{size->width, size->height};
             cell = true;
         } else if (name == "--c-format") {
@@ -147,7 +135,7 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
                 try {
                     checkArrayName(value);
                 } catch (const Error& e) {
-                    throw FontUsageError{std::string("--c-array: ") + e.what()};
+                    throw UsageError{std::string("--c-array: ") + e.what()};
                 }
             }
             o.arrayName = value;
@@ -164,38 +152,38 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
     }
     if (o.listFamilies) {
         if (!fonts.empty())
-            throw FontUsageError{"--list-families takes no FONT"};
+            throw UsageError{"--list-families takes no FONT"};
         return o;
     }
     if (fonts.empty())
-        throw FontUsageError{"no FONT given"};
+        throw UsageError{"no FONT given"};
     if (fonts.size() > 1)
-        throw FontUsageError{"one FONT at a time, not " + std::to_string(fonts.size())};
+        throw UsageError{"one FONT at a time, not " + std::to_string(fonts.size())};
     o.font = fonts.front();
     o.choice.size.given = px || pt;
     if (px && pt)
-        throw FontUsageError{"--px and --pt both set the size: give one"};
+        throw UsageError{"--px and --pt both set the size: give one"};
     if (dpi && !pt)
-        throw FontUsageError{"--dpi goes with --pt"};
+        throw UsageError{"--dpi goes with --pt"};
     if (coverage && !o.choice.rendering.antialias)
-        throw FontUsageError{"--coverage goes with --antialias"};
+        throw UsageError{"--coverage goes with --antialias"};
     if (chars && o.charsFrom)
-        throw FontUsageError{"--chars and --chars-from both set the characters: give one"};
+        throw UsageError{"--chars and --chars-from both set the characters: give one"};
     if (format && o.choice.kind != font::TableKind::Fixed)
-        throw FontUsageError{"--c-format goes with --table fixed"};
+        throw UsageError{"--c-format goes with --table fixed"};
     if (cell && o.choice.kind != font::TableKind::Fixed && !o.sheet)
-        throw FontUsageError{"--cell goes with --table fixed or --sheet"};
+        throw UsageError{"--cell goes with --table fixed or --sheet"};
     for (const std::optional<std::string>* picture : {&o.sheet, &o.sampleOut}) {
         const auto kind = picture->has_value() ? pictureFormatOfName(**picture) : std::nullopt;
         if (picture->has_value() && kind != PictureFormat::Png && kind != PictureFormat::Bmp)
-            throw FontUsageError{"'" + **picture + "' is to be a .png or .bmp picture"};
+            throw UsageError{"'" + **picture + "' is to be a .png or .bmp picture"};
     }
     if (o.sample.has_value() != o.sampleOut.has_value())
-        throw FontUsageError{"--sample and --sample-out go together"};
+        throw UsageError{"--sample and --sample-out go together"};
     if (array && !o.out)
-        throw FontUsageError{"--c-array names the table of --out FILE.h"};
+        throw UsageError{"--c-array names the table of --out FILE.h"};
     if (!o.out && !o.sheet && !o.sampleOut)
-        throw FontUsageError{"nothing to write: give --out FILE.h, --sheet or --sample-out"};
+        throw UsageError{"nothing to write: give --out FILE.h, --sheet or --sample-out"};
     return o;
 }
 

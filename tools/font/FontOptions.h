@@ -1,6 +1,7 @@
 #pragma once
 
 #include "font/FontTable.h"
+#include "tools/common/CommandLine.h"
 
 #include <optional>
 #include <string>
@@ -23,13 +24,8 @@ struct FontOptions {
     bool listFamilies = false;
 };
 
-// A command line that makes no sense; the tool prints the problem and the usage.
-struct FontUsageError {
-    std::string problem;
-};
-
 // Reads the arguments after the program name. Returns nothing when --help was
-// asked for; throws FontUsageError.
+// asked for; throws UsageError.
 std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv);
 
 } // namespace dm::tool

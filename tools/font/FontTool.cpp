@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     std::optional<tool::FontOptions> options;
     try {
         options = tool::parseFontOptions(argc, argv);
-    } catch (const tool::FontUsageError& e) {
+    } catch (const tool::UsageError& e) {
         std::fprintf(stderr, "dotmason-font: %s\n%s", e.problem.c_str(), tool::kFontUsage);
         return 2;
     }
