@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Choice.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,5 +33,16 @@ struct NamedOption {
 // it). Throws UsageError when that value is missing.
 NamedOption readOption(int argc, const char* const* argv, int& i,
                        const std::function<bool(std::string_view)>& takesValue);
+
+// The value of the choice table whose command-line word VALUE is; throws
+// UsageError naming the option NAME and the words it takes.
+template <class Table>
+auto chosenWord(const Table& table, std::string_view name, std::string_view value) {
+    const auto found = choiceByWord(table, value);
+    if (!found)
+        throw UsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
+                         std::string(value) + "'"};
+    return *found;
+}
 
 } // namespace dm::tool

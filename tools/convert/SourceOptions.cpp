@@ -22,16 +22,6 @@ constexpr std::array<std::string_view, 8> kValued = {"--c-array",    "--c-format
                                                      "--ones",       "--out-dir"};
 constexpr std::array<std::string_view, 4> kFlags = {"--xbm", "--decode", "--bin", "--no-listing"};
 
-// The value of the table whose command-line word the option's value is.
-template <class Table>
-auto chosenWord(const Table& table, std::string_view name, std::string_view value) {
-    const auto found = choiceByWord(table, value);
-    if (!found)
-        throw UsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
-                         std::string(value) + "'"};
-    return *found;
-}
-
 } // namespace
 
 bool sourceOptionIsFlag(std::string_view name) {

@@ -48,15 +48,6 @@ int number(std::string_view name, std::string_view value, int low, int high) {
     return n;
 }
 
-template <class Table>
-auto choice(const Table& table, std::string_view name, std::string_view value) {
-    const auto found = choiceByWord(table, value);
-    if (!found)
-        throw UsageError{std::string(name) + " is " + choiceWords(table) + ", not '" +
-                         std::string(value) + "'"};
-    return *found;
-}
-
 } // namespace
 
 std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
@@ -117,9 +108,9 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
         } else if (name == "--chars-from") {
             o.charsFrom = value;
         } else if (name == "--missing") {
-            o.choice.missing = choice(font::kMissingChoices, name, value);
+            o.choice.missing = chosenWord(font::kMissingChoices, name, value);
         } else if (name == "--table") {
-            o.choice.kind = choice(font::kTableKinds, name, value);
+            o.choice.kind = chosenWord(font::kTableKinds, name, value);
         } else if (name == "--cell") {
             const std::optional<SizeWxH> size = sizeFromText(value, 255);
             if (!size)
@@ -128,7 +119,7 @@ std::optional<FontOptions> parseFontOptions(int argc, const char* const* argv) {
             o.choice.cell = font::CellSize{size->width, size->height};
             cell = true;
         } else if (name == "--c-format") {
-            o.choice.format = choice(kByteFormats, name, value);
+            o.choice.format = chosenWord(kByteFormats, name, value);
             format = true;
         } else if (name == "--c-array") {
             if (value != "auto") {
