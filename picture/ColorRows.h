@@ -19,6 +19,11 @@ public:
     virtual const Color* next() = 0;
     // Whether the rows come from a 1-bit file (whose two colours may be any).
     virtual bool oneBitFile() const { return false; }
+    // Whether the rows can come bottom row first (see fromBottom()).
+    virtual bool canComeFromBottom() const { return false; }
+    // Has the rows come bottom row first; asked before the first row, and
+    // only of rows that canComeFromBottom().
+    virtual void fromBottom() {}
 };
 
 // The rows of a picture in memory.
@@ -27,12 +32,18 @@ public:
     explicit ImageRows(const Image& picture) : picture_(picture) {}
     std::int32_t width() const override { return picture_.width(); }
     std::int32_t height() const override { return picture_.height(); }
-    const Color* next() override { return picture_.row(at_++); }
+    const Color* next() override {
+        const std::int32_t y = at_++;
+        return picture_.row(bottomFirst_ ? picture_.height() - 1 - y : y);
+    }
     bool oneBitFile() const override { return picture_.form().bitCount == 1; }
+    bool canComeFromBottom() const override { return true; }
+    void fromBottom() override { bottomFirst_ = true; }
 
 private:
     const Image& picture_;
     std::int32_t at_ = 0;
+    bool bottomFirst_ = false;
 };
 
 } // namespace dm

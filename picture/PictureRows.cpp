@@ -41,8 +41,11 @@ public:
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
     bool oneBitFile() const override { return info_.bitCount == 1; }
+    // Rows are read a block at a time in either direction.
+    bool canComeFromBottom() const override { return true; }
+    void fromBottom() override { bottomFirst_ = true; }
     const Color* next() override {
-        const std::int32_t y = at_++;
+        const std::int32_t y = bottomFirst_ ? height_ - 1 - at_++ : at_++;
         decoder_.decode(fileRow(info_.topDown() ? y : height_ - 1 - y), colors_.data());
         return colors_.data();
     }
@@ -51,9 +54,10 @@ private:
     // Stored row r (file order), loading the block that holds it when needed.
     const std::uint8_t* fileRow(std::int32_t r) {
         if (r < first_ || r >= first_ + loaded_) {
-            // Rows are asked for top first: from a bottom-up file that means
-            // backwards, so the block ends at the row asked for.
-            const std::int32_t first = info_.topDown() ? r : std::max(0, r - blockRows_ + 1);
+            // Rows asked for against the file's order (top first from a
+            // bottom-up file) are read backwards: the block ends at the row asked for.
+            const bool forward = info_.topDown() != bottomFirst_;
+            const std::int32_t first = forward ? r : std::max(0, r - blockRows_ + 1);
             const std::int32_t count = std::min(blockRows_, height_ - first);
             const std::uint64_t at = offset_ + stride_ * static_cast<std::uint64_t>(first);
             const std::uint64_t needed =
@@ -79,7 +83,8 @@ private:
     std::int32_t blockRows_;
     std::vector<std::uint8_t> block_;
     std::vector<Color> colors_;
-    std::int32_t at_ = 0; // the next row from the top
+    std::int32_t at_ = 0; // rows given so far
+    bool bottomFirst_ = false;
     std::int32_t first_ = 0;
     std::int32_t loaded_ = 0;
 };

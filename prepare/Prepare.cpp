@@ -58,6 +58,10 @@ bool preparesInRows(const Options& options) {
     return options.rotate == 0 && !options.flipVertical;
 }
 
+bool preparesInRows(const Options& options, const ColorRows& rows) {
+    return options.rotate == 0 && (!options.flipVertical || rows.canComeFromBottom());
+}
+
 Image prepare(const Image& picture, const Options& options, int& threshold) {
     const Size size = resultSize(picture.width(), picture.height(), options); // checks options
     threshold = options.threshold;
@@ -91,16 +95,27 @@ Image prepare(const Image& picture, const Options& options, int& threshold) {
 
 namespace {
 
-// The rows as the opener gives them, the first time those already opened.
+// The rows as the opener gives them, the first time those already opened;
+// with `fromBottom`, bottom row first (those opened first already are).
 class Reopener {
 public:
-    Reopener(RowsOpener open, std::unique_ptr<ColorRows> first)
-        : open_(std::move(open)), first_(std::move(first)) {}
-    std::unique_ptr<ColorRows> operator()() { return first_ ? std::move(first_) : open_(); }
+    Reopener(RowsOpener open, std::unique_ptr<ColorRows> first, bool fromBottom)
+        : open_(std::move(open)), first_(std::move(first)), fromBottom_(fromBottom) {}
+    std::unique_ptr<ColorRows> operator()() {
+        if (first_)
+            return std::move(first_);
+        std::unique_ptr<ColorRows> opened = open_();
+        if (fromBottom_ && opened && opened->canComeFromBottom())
+            opened->fromBottom();
+        else if (fromBottom_)
+            opened.reset(); // a file that changed between two readings of it
+        return opened;
+    }
 
 private:
     RowsOpener open_;
     std::unique_ptr<ColorRows> first_;
+    bool fromBottom_;
 };
 
 bool blackAndWhite(ColorRows& rows) {
@@ -116,6 +131,8 @@ bool blackAndWhite(ColorRows& rows) {
 
 PreparedRows::PreparedRows(RowsOpener open, const Options& options, std::uint64_t keepSized) {
     std::unique_ptr<ColorRows> first = open();
+    if (options.flipVertical)
+        first->fromBottom();
     const std::int32_t w = first->width(), h = first->height();
     size_ = resultSize(w, h, options); // checks options
     threshold_ = options.threshold;
@@ -129,7 +146,7 @@ PreparedRows::PreparedRows(RowsOpener open, const Options& options, std::uint64_
             enlarge = Enlarge::Nearest;
         first.reset();
     }
-    auto rows = std::make_shared<Reopener>(std::move(open), std::move(first));
+    auto rows = std::make_shared<Reopener>(std::move(open), std::move(first), options.flipVertical);
     const GreyOpener grey = [rows, w, h,
                              mirrored = options.flipHorizontal]() -> std::unique_ptr<GreySource> {
         std::unique_ptr<ColorRows> opened = (*rows)();

@@ -55,6 +55,9 @@ Size resultSize(std::int32_t width, std::int32_t height, const Options& options)
 // Whether prepare() with these options can work a row at a time: turning and
 // a vertical mirror need the whole picture (a horizontal one mirrors each row).
 bool preparesInRows(const Options& options);
+// The same for these rows: also a vertical mirror when the rows can come
+// bottom row first (an uncompressed BMP's can, a PNG's cannot).
+bool preparesInRows(const Options& options, const ColorRows& rows);
 
 // Opens a picture's rows from the top, afresh at each call: Otsu's threshold
 // and the test whether a picture to be enlarged is black and white already
@@ -65,7 +68,7 @@ class Bands;
 
 // The rows of prepare()'s result, to the pixel, worked out as they are asked
 // for from rows read as they are needed: memory for a few rows of the picture
-// and of the result, whatever the picture's size. For options that
+// and of the result, whatever the picture's size. For options and rows that
 // preparesInRows(); options out of range throw dm::Error naming the value.
 // The picture is read to its end, once, or twice for Otsu's threshold when
 // the sized rows would take more than keepSized bytes.

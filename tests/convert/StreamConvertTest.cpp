@@ -2,7 +2,9 @@
 
 #include "base/Error.h"
 #include "picture/Bmp.h"
+#include "picture/PictureRows.h"
 #include "picture/Png.h"
+#include "prepare/Prepare.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/ScratchDir.h"
@@ -120,6 +122,32 @@ TEST_F(StreamConvertTest, TallPicturesComeInSeveralBlocksInEitherRowOrder) {
         const fs::path file = dir_ / "tall.bmp";
         writeBmpFile(picture, file.string());
         expectBothWaysAlike(file, topDown ? "top-down" : "bottom-up", true);
+    }
+}
+
+// The same tall pictures, their rows asked for from the bottom (a vertical
+// mirror prepared from the rows): blocks read the other way in each order.
+TEST_F(StreamConvertTest, RowsComeFromTheBottomInBlocksInEitherRowOrder) {
+    Image picture(9, 30001);
+    for (std::int32_t y = 0; y < picture.height(); ++y)
+        picture.setPixel((y * 7) % 9, y, y % 3 ? kBlack : rgb(90, 90, 90));
+    for (const bool topDown : {false, true}) {
+        PictureForm form;
+        form.header = PictureForm::Header::Info40;
+        form.topDown = topDown;
+        picture.setForm(form);
+        const fs::path file = dir_ / "tall.bmp";
+        writeBmpFile(picture, file.string());
+        const prepare::Options options{
+            .width = 5, .height = 7000, .fit = prepare::Fit::Stretch, .flipVertical = true};
+        const Image whole = prepare::prepare(readBmpFile(file.string()), options);
+        prepare::PreparedRows rows([&] { return openPictureRows(file.string()); }, options);
+        bool same = rows.width() == whole.width() && rows.height() == whole.height();
+        for (std::int32_t y = 0; same && y < whole.height(); ++y) {
+            const Color* row = rows.next();
+            same = std::equal(row, row + whole.width(), whole.row(y));
+        }
+        EXPECT_TRUE(same) << (topDown ? "top-down" : "bottom-up");
     }
 }
 

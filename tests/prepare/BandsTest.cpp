@@ -25,10 +25,16 @@ public:
     std::int32_t width() const override { return picture_.width(); }
     std::int32_t height() const override { return picture_.height(); }
     bool oneBitFile() const override { return picture_.form().bitCount == 1; }
+    bool canComeFromBottom() const override { return true; }
+    void fromBottom() override {
+        EXPECT_EQ(at_, 0) << "turned after a row was read";
+        bottomFirst_ = true;
+    }
     const dm::Color* next() override {
         EXPECT_LT(at_, picture_.height()) << "a row past the last one";
         std::fill(row_.begin(), row_.end(), 0x123456);
-        const dm::Color* in = picture_.row(std::min(at_++, picture_.height() - 1));
+        const std::int32_t y = std::min(at_++, picture_.height() - 1);
+        const dm::Color* in = picture_.row(bottomFirst_ ? picture_.height() - 1 - y : y);
         std::copy(in, in + picture_.width(), row_.begin());
         return row_.data();
     }
@@ -37,6 +43,7 @@ private:
     const dm::Image& picture_;
     std::vector<dm::Color> row_;
     std::int32_t at_ = 0;
+    bool bottomFirst_ = false;
 };
 
 dm::Image randomPicture(std::minstd_rand& random) {
@@ -69,6 +76,7 @@ Options randomOptions(std::minstd_rand& random) {
         o.fit = static_cast<Fit>(random() % 3);
     }
     o.flipHorizontal = random() % 3 == 0;
+    o.flipVertical = random() % 3 == 0;
     o.threshold = static_cast<int>(random() % 256);
     o.autoThreshold = random() % 3 == 0;
     o.dither = static_cast<Dither>(random() % 5);
@@ -82,7 +90,7 @@ std::string describe(const dm::Image& picture, const Options& o) {
            std::string(dm::prepare::fitText(o.fit)) + " threshold " +
            (o.autoThreshold ? "auto" : std::to_string(o.threshold)) + " " +
            std::string(dm::prepare::ditherText(o.dither)) + (o.invert ? " inverted" : "") +
-           (o.flipHorizontal ? " mirrored" : "");
+           (o.flipHorizontal ? " mirrored" : "") + (o.flipVertical ? " upside down" : "");
 }
 
 TEST(PrepareInRows, RowsFromAFileGiveThePictureThatPreparingItWholeGives) {
@@ -90,7 +98,8 @@ TEST(PrepareInRows, RowsFromAFileGiveThePictureThatPreparingItWholeGives) {
     for (int round = 0; round < 600; ++round) {
         const dm::Image picture = randomPicture(random);
         const Options options = randomOptions(random);
-        ASSERT_TRUE(dm::prepare::preparesInRows(options));
+        int probed = 0;
+        ASSERT_TRUE(dm::prepare::preparesInRows(options, FileLikeRows(picture, probed)));
         int wholeThreshold = 0;
         const dm::Image whole = dm::prepare::prepare(picture, options, wholeThreshold);
         int opened = 0;
@@ -115,6 +124,13 @@ TEST(PrepareInRows, RowsFromAFileGiveThePictureThatPreparingItWholeGives) {
     }
 }
 
+// Rows that can only come top first, as a PNG's.
+class TopFirstRows : public dm::ImageRows {
+public:
+    using ImageRows::ImageRows;
+    bool canComeFromBottom() const override { return false; }
+};
+
 TEST(PrepareInRows, TurningAndAVerticalMirrorNeedTheWholePicture) {
     EXPECT_TRUE(dm::prepare::preparesInRows(Options{128, 64, Fit::Fill}));
     EXPECT_TRUE(dm::prepare::preparesInRows(Options{.flipHorizontal = true}));
@@ -122,6 +138,13 @@ TEST(PrepareInRows, TurningAndAVerticalMirrorNeedTheWholePicture) {
          {Options{.rotate = 90}, Options{.rotate = 180}, Options{.flipVertical = true},
           Options{.flipHorizontal = true, .flipVertical = true}})
         EXPECT_FALSE(dm::prepare::preparesInRows(o));
+    // Upside down from rows that can come bottom row first, as an uncompressed BMP's.
+    const dm::Image picture(3, 2);
+    const Options upsideDown{.flipVertical = true};
+    EXPECT_TRUE(dm::prepare::preparesInRows(upsideDown, dm::ImageRows(picture)));
+    EXPECT_FALSE(dm::prepare::preparesInRows(upsideDown, TopFirstRows(picture)));
+    EXPECT_FALSE(dm::prepare::preparesInRows(Options{.rotate = 90, .flipVertical = true},
+                                             dm::ImageRows(picture)));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ std::optional<ConversionOutcome> convertFromRows(const std::string& path,
                                                  const ConvertOptions& options,
                                                  ConversionInput& input, ConversionState& state) {
     std::unique_ptr<ColorRows> first = openPictureRows(path);
-    if (!first)
+    if (!first || (options.prepare && !prepare::preparesInRows(*options.prepare, *first)))
         return std::nullopt;
     ColorRows* rows = first.get();
     std::optional<prepare::PreparedRows> prepared;
@@ -144,7 +144,7 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
                 take(budget, pictureRowsMemory(kMaxSide) + (options.prepare ? kPreparedMemory : 0));
             if (!options.prepare && !options.source.needPicture())
                 converted = convertFileRows(options.layout, path, input, state);
-            else if (!whole && (!options.prepare || prepare::preparesInRows(*options.prepare)))
+            else if (!whole)
                 converted = convertFromRows(path, options, input, state);
         }
         if (!converted) {
