@@ -70,6 +70,21 @@ protected:
         return r;
     }
 
+    // A 9 x 30001 picture, one pixel of each row set (every third one `ink`,
+    // the others black), stored in the row order asked for.
+    fs::path writeTall(Color ink, bool topDown) const {
+        Image picture(9, 30001);
+        for (std::int32_t y = 0; y < picture.height(); ++y)
+            picture.setPixel((y * 7) % 9, y, y % 3 ? kBlack : ink);
+        PictureForm form;
+        form.header = PictureForm::Header::Info40;
+        form.topDown = topDown;
+        picture.setForm(form);
+        const fs::path file = dir_ / "tall.bmp";
+        writeBmpFile(picture, file.string());
+        return file;
+    }
+
     // Both ways on one file in both layouts; says whether the rows were streamed.
     void expectBothWaysAlike(const fs::path& picture, const std::string& name, bool mustStream) {
         for (const Layout layout : {Layout::Vertical, Layout::Horizontal}) {
@@ -111,16 +126,8 @@ TEST_F(StreamConvertTest, RowsFromTheFileGiveThePicturesConversion) {
 // Rows are read in blocks of some 10,000 rows here, a number no band divides:
 // bands that straddle two blocks, read forwards and backwards.
 TEST_F(StreamConvertTest, TallPicturesComeInSeveralBlocksInEitherRowOrder) {
-    Image picture(9, 30001);
-    for (std::int32_t y = 0; y < picture.height(); ++y)
-        picture.setPixel((y * 7) % 9, y, kBlack);
     for (const bool topDown : {false, true}) {
-        PictureForm form;
-        form.header = PictureForm::Header::Info40;
-        form.topDown = topDown;
-        picture.setForm(form);
-        const fs::path file = dir_ / "tall.bmp";
-        writeBmpFile(picture, file.string());
+        const fs::path file = writeTall(kBlack, topDown);
         expectBothWaysAlike(file, topDown ? "top-down" : "bottom-up", true);
     }
 }
@@ -128,16 +135,8 @@ TEST_F(StreamConvertTest, TallPicturesComeInSeveralBlocksInEitherRowOrder) {
 // The same tall pictures, their rows asked for from the bottom (a vertical
 // mirror prepared from the rows): blocks read the other way in each order.
 TEST_F(StreamConvertTest, RowsComeFromTheBottomInBlocksInEitherRowOrder) {
-    Image picture(9, 30001);
-    for (std::int32_t y = 0; y < picture.height(); ++y)
-        picture.setPixel((y * 7) % 9, y, y % 3 ? kBlack : rgb(90, 90, 90));
     for (const bool topDown : {false, true}) {
-        PictureForm form;
-        form.header = PictureForm::Header::Info40;
-        form.topDown = topDown;
-        picture.setForm(form);
-        const fs::path file = dir_ / "tall.bmp";
-        writeBmpFile(picture, file.string());
+        const fs::path file = writeTall(rgb(90, 90, 90), topDown);
         const prepare::Options options{
             .width = 5, .height = 7000, .fit = prepare::Fit::Stretch, .flipVertical = true};
         const Image whole = prepare::prepare(readBmpFile(file.string()), options);
