@@ -89,4 +89,12 @@ template <class Table> std::string choiceWords(const Table& table) {
     return choiceWords(table, [](const auto&) { return true; });
 }
 
+// The command-line words as a usage line lists them: "a|b|c".
+template <class Table> std::string choiceBar(const Table& table) {
+    std::string words;
+    for (const auto& choice : table)
+        words += (words.empty() ? "" : "|") + std::string(choice.word);
+    return words;
+}
+
 } // namespace dm

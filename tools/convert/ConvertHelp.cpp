@@ -1,6 +1,9 @@
 #include "tools/convert/ConvertHelp.h"
 
+#include "base/Choice.h"
+#include "convert/ByteFormat.h"
 #include "convert/Target.h"
+#include "prepare/PrepareChoices.h"
 
 #include <string_view>
 
@@ -8,7 +11,9 @@ namespace dm::tool {
 
 namespace {
 
-constexpr std::string_view kSynopsis =
+constexpr std::size_t kDescriptionColumn = 23;
+
+constexpr std::string_view kOpening =
     "usage: dotmason-convert [OPTION...] PICTURE...\n"
     "       dotmason-convert --decode [--bytes-size WxH] [--c-format F]\n"
     "                        [--ones dark|light] INPUT --out PICTURE.png|.bmp\n"
@@ -23,14 +28,13 @@ constexpr std::string_view kSynopsis =
     "\n"
     "Output:\n"
     "  --target NAME        write what NAME draws from (see Targets below): its byte\n"
-    "                       format, declaration and file, named after the picture\n"
-    "  --ones dark|light    which pixels are 1 bits in the header, X bitmap, raw and\n"
-    "                       MicroPython outputs (default dark; light: as on an OLED)\n"
+    "                       format, declaration and file, named after the picture\n";
+
+constexpr std::string_view kAfterOnes =
     "  --c-array NAME|auto  also write the C header BASE.h with the array NAME (auto:\n"
-    "                       named after each picture)\n"
-    "  --c-format hmsb|hlsb|vpages|vpages-msb\n"
-    "                       byte format of the header, raw and MicroPython outputs\n"
-    "                       (default: the target's, else that of --layout)\n"
+    "                       named after each picture)\n";
+
+constexpr std::string_view kAfterFormat =
     "  --xbm                also write the X bitmap BASE.xbm\n"
     "  --bin                also write BASE.bin, the bytes alone\n"
     "  --preview FILE.png   write what the LCD will show (one PICTURE only)\n"
@@ -49,14 +53,13 @@ constexpr std::string_view kSynopsis =
     "  --delimiter TEXT     chunk delimiter of the horizontal stream (default \"]\")\n"
     "\n"
     "Preparing (in the order rotate, flip, size, tone or dither, invert):\n"
-    "  --size WxH           fit to W x H pixels, sides 1 to 4096\n"
-    "  --fit inside|fill|stretch\n"
-    "                       how the picture meets the size (default inside)\n"
-    "  --rotate 0|90|180|270  turn clockwise by so many degrees\n"
+    "  --size WxH           fit to W x H pixels, sides 1 to 4096\n";
+
+constexpr std::string_view kAfterRotate =
     "  --flip h|v|hv        mirror horizontally, vertically or both\n"
-    "  --threshold N|auto   dark below brightness N (default 128; auto: Otsu's)\n"
-    "  --dither none|floyd-steinberg|atkinson|bayer4|bayer8\n"
-    "                       dither instead of cutting at the threshold\n"
+    "  --threshold N|auto   dark below brightness N (default 128; auto: Otsu's)\n";
+
+constexpr std::string_view kAfterDither =
     "  --invert             swap dark and light\n"
     "\n"
     "Several pictures in one header:\n"
@@ -79,10 +82,45 @@ constexpr std::string_view kSynopsis =
     "\n"
     "Targets (your library call -> --target):\n";
 
+// An option with a choice of words, "  --fit inside|fill|stretch", and its
+// description from column 23: after the words when they leave room, else on
+// the next line. The description's further lines start at column 23.
+template <class Table>
+std::string choiceOption(std::string_view option, const Table& table,
+                         std::string_view description) {
+    std::string text = "  " + std::string(option) + " " + choiceBar(table);
+    text += text.size() <= kDescriptionColumn - 2
+                ? std::string(kDescriptionColumn - text.size(), ' ')
+            : text.size() <= kDescriptionColumn ? std::string(2, ' ')
+                                                : "\n" + std::string(kDescriptionColumn, ' ');
+    for (std::size_t from = 0; from < description.size();) {
+        const std::size_t end = description.find('\n', from) + 1;
+        text += (from == 0 ? "" : std::string(kDescriptionColumn, ' ')) +
+                std::string(description.substr(from, end - from));
+        from = end;
+    }
+    return text;
+}
+
 } // namespace
 
 std::string convertHelp() {
-    std::string text(kSynopsis);
+    std::string text(kOpening);
+    text += choiceOption("--ones", kOnesRules,
+                         "which pixels are 1 bits in the header, X bitmap, raw and\n"
+                         "MicroPython outputs (default dark; light: as on an OLED)\n");
+    text += kAfterOnes;
+    text += choiceOption("--c-format", kByteFormats,
+                         "byte format of the header, raw and MicroPython outputs\n"
+                         "(default: the target's, else that of --layout)\n");
+    text += kAfterFormat;
+    text +=
+        choiceOption("--fit", prepare::kFits, "how the picture meets the size (default inside)\n");
+    text += choiceOption("--rotate", prepare::kRotations, "turn clockwise by so many degrees\n");
+    text += kAfterRotate;
+    text +=
+        choiceOption("--dither", prepare::kDithers, "dither instead of cutting at the threshold\n");
+    text += kAfterDither;
     for (const TargetName& target : kTargets) {
         std::string line = "  " + std::string(target.word);
         line.resize(16, ' ');
