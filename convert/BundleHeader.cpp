@@ -44,10 +44,7 @@ bool allSame(const std::vector<std::size_t>& values) {
 
 // The name checked for the language: a C array or a Python variable.
 std::string checkedName(std::string name, bool python) {
-    if (python)
-        checkPythonName(name);
-    else
-        checkArrayName(name);
+    checkNameIn(name, python);
     return name;
 }
 
@@ -104,7 +101,7 @@ const BundlePicture& BundleHeader::add(const Image& picture, std::string_view pi
         throw Error(entry.source + " would be named " + entry.arrayName +
                     ", which the header uses for itself");
     try {
-        checkedName(entry.arrayName, style_.python);
+        checkNameIn(entry.arrayName, style_.python);
     } catch (const Error& e) {
         throw Error(entry.source + ": " + e.what());
     }

@@ -53,6 +53,13 @@ void checkPythonName(std::string_view name) {
                     "\" is a word of Python or of the module and cannot name the frame buffer");
 }
 
+void checkNameIn(std::string_view name, bool python) {
+    if (python)
+        checkPythonName(name);
+    else
+        checkArrayName(name);
+}
+
 std::string pythonNameFrom(std::string_view baseName) {
     std::string name = identifierFrom(baseName);
     if (isReserved(name))

@@ -20,6 +20,9 @@ void checkPythonName(std::string_view name);
 // arrayNameFrom() makes one for C.
 std::string pythonNameFrom(std::string_view baseName);
 
+// checkPythonName() for a MicroPython module, else checkArrayName().
+void checkNameIn(std::string_view name, bool python);
+
 // A MicroPython module: `import framebuf`, WIDTH, HEIGHT and
 // NAME = framebuf.FrameBuffer(bytearray(b'...'), WIDTH, HEIGHT, MODE), the
 // bytes in one bytes literal. Throws dm::Error for vpages-msb, which framebuf

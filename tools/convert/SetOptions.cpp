@@ -78,10 +78,7 @@ void checkSetOptions(const ConvertOptions& options) {
                          "NAME"};
     if (set.bundle) {
         try {
-            if (writesPython(options))
-                checkPythonName(*set.bundle);
-            else
-                checkArrayName(*set.bundle);
+            checkNameIn(*set.bundle, writesPython(options));
         } catch (const Error& e) {
             throw UsageError{std::string("--bundle: ") + e.what()};
         }

@@ -75,10 +75,7 @@ void checkSourceOptions(const ConvertOptions& options, std::size_t pictureCount)
     // The name is checked once every option is in: --target decides the language.
     if (s.cArray && *s.cArray != "auto") {
         try {
-            if (s.target == Target::MicroPython)
-                checkPythonName(*s.cArray);
-            else
-                checkArrayName(*s.cArray);
+            checkNameIn(*s.cArray, s.target == Target::MicroPython);
         } catch (const Error& e) {
             throw UsageError{std::string("--c-array: ") + e.what()};
         }

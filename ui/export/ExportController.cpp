@@ -102,15 +102,12 @@ bool ExportController::askArray(bool source, Choice& choice) {
             if (choice.allFrames && choice.file() == dm::FileKind::RawBytes)
                 throw dm::Error("All frames go into one C header or MicroPython module: raw "
                                 "bytes hold one picture");
-            if (choice.file() == dm::FileKind::PythonModule) {
-                dm::checkPythonName(choice.name);
-                if (!dm::frameBufferMode(choice.format))
-                    throw dm::Error("MicroPython's framebuf has no mode for " +
-                                    std::string(dm::formatCaption(choice.format)) +
-                                    ": choose another format");
-            } else {
-                dm::checkArrayName(choice.name);
-            }
+            const bool python = choice.file() == dm::FileKind::PythonModule;
+            dm::checkNameIn(choice.name, python);
+            if (python && !dm::frameBufferMode(choice.format))
+                throw dm::Error("MicroPython's framebuf has no mode for " +
+                                std::string(dm::formatCaption(choice.format)) +
+                                ": choose another format");
             return true;
         } catch (const dm::Error& e) {
             dialogs_.showError(c_.window, errorBoxQText(e.what()));
