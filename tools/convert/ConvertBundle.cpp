@@ -10,6 +10,7 @@
 #include "picture/PictureDecoder.h"
 #include "picture/Tiles.h"
 
+#include <filesystem>
 #include <new>
 
 namespace dm::tool {
@@ -106,7 +107,8 @@ int runBundle(const std::vector<BatchItem>& items, const ConvertOptions& options
         for (const BatchItem& item : items)
             filler.addFile(item.path, decoder);
         header.finish();
-        writeRleDecoders(items, options);
+        if (options.sets.compress)
+            writeRleDecoder(std::filesystem::path(path).parent_path().string());
         std::printf("%s: %zu %s, %zu bytes\n", path.c_str(), header.count(),
                     header.count() == 1 ? "picture" : "pictures", header.storedBytes());
         if (declaration == Declaration::Progmem && header.storedBytes() > kAvrNearFlash)

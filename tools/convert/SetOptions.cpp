@@ -113,15 +113,11 @@ void writeRleDecoders(const std::vector<BatchItem>& items, const ConvertOptions&
     if (!options.sets.compress)
         return;
     std::set<std::string> folders;
-    if (options.sets.bundle) {
-        folders.insert(fs::path(bundlePath(options)).parent_path().string());
-    } else {
-        for (const BatchItem& item : items)
-            if (item.problem.empty())
-                for (const SourceOutput& output : sourceOutputs(item.path, options))
-                    if (output.kind == SourceOutput::Kind::CHeader)
-                        folders.insert(fs::path(output.path).parent_path().string());
-    }
+    for (const BatchItem& item : items)
+        if (item.problem.empty())
+            for (const SourceOutput& output : sourceOutputs(item.path, options))
+                if (output.kind == SourceOutput::Kind::CHeader)
+                    folders.insert(fs::path(output.path).parent_path().string());
     for (const std::string& folder : folders)
         writeRleDecoder(folder);
 }

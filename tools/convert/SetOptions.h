@@ -40,7 +40,8 @@ std::string bundlePath(const ConvertOptions& options);
 std::string savingText(std::size_t plainSize, std::size_t storedSize, bool compressed);
 
 // With --compress rle, writes dotmason_rle.h once into every folder that gets
-// a C header of the call. Throws dm::Error naming the file.
+// a C header of the call (a bundle writes its own beside it). Throws dm::Error
+// naming the file.
 void writeRleDecoders(const std::vector<BatchItem>& items, const ConvertOptions& options);
 
 } // namespace dm::tool
