@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -33,6 +34,35 @@ constexpr std::uint8_t addressAck = 0x18, addressNack = 0x20, dataAck = 0x28, da
 // the process: it is pointed at the board that runs.
 Board* running = nullptr;
 std::string lastCoreError;
+
+void endChip(avr_t* avr) {
+    if (avr) {
+        avr_terminate(avr);
+        std::free(avr);
+    }
+}
+
+struct ChipEnd {
+    void operator()(avr_t* avr) const { endChip(avr); }
+};
+
+// What elf_read_firmware() allocates for its caller, freed once the chip
+// has taken its copies of the code and the EEPROM, or the read failed.
+struct FirmwareImage {
+    elf_firmware_t elf{};
+    FirmwareImage() = default;
+    FirmwareImage(const FirmwareImage&) = delete;
+    FirmwareImage& operator=(const FirmwareImage&) = delete;
+    ~FirmwareImage() {
+        std::free(elf.flash);
+        std::free(elf.eeprom);
+        std::free(elf.fuse);
+        std::free(elf.lockbits);
+        for (std::uint32_t i = 0; elf.symbol && i < elf.symbolcount; ++i)
+            std::free(elf.symbol[i]);
+        std::free(elf.symbol);
+    }
+};
 
 void logger(avr_t*, const int level, const char* format, va_list args) {
     if (level > LOG_ERROR)
@@ -153,7 +183,9 @@ struct Board::Hooks {
 
 Board::Board(const Firmware& firmware, BoardSetup setup)
     : firmware_(firmware), setup_(std::move(setup)), eeprom_(setup_.eepromFile) {
-    avr_ = avr_make_mcu_by_name("atmega328p");
+    // Ended with the constructor should a step below throw; the board owns it once made.
+    std::unique_ptr<avr_t, ChipEnd> chip(avr_make_mcu_by_name("atmega328p"));
+    avr_ = chip.get();
     if (!avr_)
         throw Error("simavr has no ATmega328P");
     avr_global_logger_set(logger);
@@ -161,12 +193,12 @@ Board::Board(const Firmware& firmware, BoardSetup setup)
     avr_->frequency = frequency;
     avr_->log = LOG_ERROR;
     avr_->sleep = Hooks::noSleep;
-    elf_firmware_t image{};
+    FirmwareImage image;
     std::vector<char> path(firmware_.path.begin(), firmware_.path.end());
     path.push_back('\0');
-    if (elf_read_firmware(path.data(), &image) != 0)
+    if (elf_read_firmware(path.data(), &image.elf) != 0)
         throw Error("cannot load " + firmware_.path);
-    avr_load_firmware(avr_, &image);
+    avr_load_firmware(avr_, &image.elf);
     avr_->frequency = frequency;
 
     // simavr polls a low INT0 or INT1 pin every cycle in case the level
@@ -203,15 +235,13 @@ Board::Board(const Firmware& firmware, BoardSetup setup)
     control.param = this;
     avr_irq_register_notify(avr_io_getirq(avr_, AVR_IOCTL_TWI_GETIRQ(0), TWI_IRQ_STATUS),
                             Hooks::twiStatus, this);
+    chip.release();
 }
 
 Board::~Board() {
     if (running == this)
         running = nullptr;
-    if (avr_) {
-        avr_terminate(avr_);
-        std::free(avr_);
-    }
+    endChip(avr_);
 }
 
 std::uint64_t Board::cycle() const {
