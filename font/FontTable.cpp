@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace dm::font {
 
@@ -191,6 +192,16 @@ std::string autoTableName(const std::string& family, const std::string& style,
             name += '_';
     }
     return arrayNameFrom(name);
+}
+
+std::string autoTableName(const Font& font, FontSize asked) {
+    if (asked.unit == FontSize::Unit::Pixels)
+        asked.value = font.pixelSize();
+    std::string family = font.family();
+    for (std::filesystem::path file = font.name(); family.empty(); file = file.stem())
+        if (file.extension().empty() || file.stem().empty())
+            family = file.filename().string();
+    return autoTableName(family, font.style(), asked);
 }
 
 } // namespace dm::font

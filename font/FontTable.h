@@ -74,5 +74,9 @@ SampleOrigin gfxSampleOrigin(const GfxTable& table, const std::u32string& text);
 // "dejavu_sans_mono_bold_12pt": family, style (unless regular) and size.
 std::string autoTableName(const std::string& family, const std::string& style,
                           const FontSize& size);
+// The same for a table of FONT made at the size asked (pixels: the size the
+// font was opened at); a font without a family name (a bare BDF) is named
+// after its file.
+std::string autoTableName(const Font& font, FontSize asked);
 
 } // namespace dm::font

@@ -421,6 +421,19 @@ TEST(FontTable, AutoNamesCarryFamilyStyleAndSize) {
               "dejavu_sans_16px");
     EXPECT_EQ(autoTableName("8-bit Font", "Regular", {FontSize::Unit::Pixels, 8, 141, true}),
               "image_8_bit_font_8px");
+    // A table of a font is named at the size it was opened at; one without a
+    // family name after its file.
+    std::vector<std::uint8_t> bytes = fontFileBytes(kDotsBdf);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t line = text.find("FONT -");
+    const std::string plain =
+        text.substr(0, line) + "FONT plain" + text.substr(text.find('\n', line));
+    Font font = Font::fromBytes({plain.begin(), plain.end()}, "/fonts/my.dots.bdf");
+    const TableChoice choice = choiceOf("65", TableKind::Fixed, ByteFormat::VerticalPages, 8);
+    makeTable(font, choice);
+    EXPECT_EQ(font.family(), "");
+    EXPECT_EQ(autoTableName(font, choice.size), "my_8px");
+    EXPECT_EQ(autoTableName(font, {FontSize::Unit::Points, 6, 96, true}), "my_6pt");
 }
 
 } // namespace

@@ -73,17 +73,8 @@ int run(const tool::FontOptions& options) {
     std::string header;
     std::string name = o.arrayName;
     if (o.out) {
-        font::FontSize size = o.choice.size;
-        if (size.unit == font::FontSize::Unit::Pixels)
-            size.value = font.pixelSize();
-        if (name == "auto") {
-            // A font without a family name (a bare BDF) is named after its file.
-            std::string family = font.family();
-            for (std::filesystem::path file = font.name(); family.empty(); file = file.stem())
-                if (file.extension().empty() || file.stem().empty())
-                    family = file.filename().string();
-            name = font::autoTableName(family, font.style(), size);
-        }
+        if (name == "auto")
+            name = font::autoTableName(font, o.choice.size);
         header = font::tableHeaderText(made, name);
     }
     std::optional<Image> sheet, sample;

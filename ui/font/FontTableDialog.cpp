@@ -24,8 +24,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace {
 
 constexpr const char* kFontFilter =
@@ -424,13 +422,8 @@ std::string FontTableDialog::tableName() const {
     const dm::FontSetup s = setup();
     if (!s.arrayName.empty())
         return s.arrayName;
-    std::string family = font_ ? font_->family() : std::string();
-    if (family.empty() && font_)
-        family = std::filesystem::path(font_->name()).stem().stem().string();
-    dm::font::FontSize size = s.choice().size;
-    if (size.unit == dm::font::FontSize::Unit::Pixels && font_)
-        size.value = font_->pixelSize();
-    return dm::font::autoTableName(family, font_ ? font_->style() : std::string(), size);
+    return font_ ? dm::font::autoTableName(*font_, s.choice().size)
+                 : dm::font::autoTableName(std::string(), std::string(), s.choice().size);
 }
 
 void FontTableDialog::browseClick() {
