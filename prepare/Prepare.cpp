@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Text.h"
+#include "picture/PictureRows.h"
 #include "prepare/Bands.h"
 #include "prepare/Grey.h"
 #include "prepare/PrepareChoices.h"
@@ -128,6 +129,22 @@ bool blackAndWhite(ColorRows& rows) {
 }
 
 } // namespace
+
+std::uint64_t PreparedRows::memory(std::int32_t width, std::int32_t height, const Options& options,
+                                   std::uint64_t keepSized) {
+    const auto side = [](std::int32_t n) { return static_cast<std::uint64_t>(std::max(n, 0)); };
+    const Size result =
+        options.width != 0 ? Size{options.width, options.height} : Size{width, height};
+    // A source column: its brightness, the sizing's input row, its sums and
+    // weights. A result column: its colours and brightness, the sizing's
+    // taps and sums, a dither's error rows or Bayer levels. A row of either:
+    // the vertical weights and taps.
+    std::uint64_t bytes = 32 * side(width) + 96 * side(result.width) +
+                          24 * (side(height) + side(result.height)) + (std::uint64_t{64} << 10);
+    if (options.autoThreshold)
+        bytes += keepSized + pictureRowsMemory(width);
+    return bytes;
+}
 
 PreparedRows::PreparedRows(RowsOpener open, const Options& options, std::uint64_t keepSized) {
     std::unique_ptr<ColorRows> first = open();

@@ -79,6 +79,14 @@ public:
     PreparedRows(RowsOpener open, const Options& options, std::uint64_t keepSized = kKeepSized);
     ~PreparedRows() override;
 
+    // What preparing the rows of a picture of at most width x height pixels
+    // keeps in memory at most, beside the reader of its rows, for a budget of
+    // memory: rows of the source and of the result, the sizing's weights, the
+    // dither's rows, and for Otsu's threshold the kept sized rows and a second
+    // reader while the first is closed.
+    static std::uint64_t memory(std::int32_t width, std::int32_t height, const Options& options,
+                                std::uint64_t keepSized = kKeepSized);
+
     std::int32_t width() const override { return size_.width; }
     std::int32_t height() const override { return size_.height; }
     const Color* next() override;

@@ -104,8 +104,6 @@ namespace {
 // near its start, whatever comes before it (a JPEG's thumbnail, say).
 constexpr std::uint64_t kMemoryHeadBytes = std::uint64_t{1} << 20;
 
-constexpr std::uint64_t kPreparedMemory = std::uint64_t{4096} * 4096 * 2 * sizeof(Color);
-
 // What reading the file whole and working on its picture takes: the reader's
 // need, and about a byte a pixel more for preparing and the outputs.
 std::uint64_t wholePictureMemory(const std::string& path, PictureDecoder& decoder) {
@@ -139,9 +137,12 @@ PictureOutcome convertOnePicture(const std::string& path, const ConvertOptions& 
         std::string saved;
         const bool whole = options.source.preview || options.sets.compress;
         {
-            // Rows, and the prepared picture of at most 4096 x 4096 pixels.
+            // Rows of the widest picture, and what preparing them keeps.
             const auto share =
-                take(budget, pictureRowsMemory(kMaxSide) + (options.prepare ? kPreparedMemory : 0));
+                take(budget, pictureRowsMemory(kMaxSide) +
+                                 (options.prepare ? prepare::PreparedRows::memory(
+                                                        kMaxSide, kMaxSide, *options.prepare)
+                                                  : 0));
             if (!options.prepare && !options.source.needPicture())
                 converted = convertFileRows(options.layout, path, input, state);
             else if (!whole)
