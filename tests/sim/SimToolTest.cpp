@@ -131,6 +131,15 @@ TEST_F(SimTool, AProgramThatEndsGivesItsVariablesAndUnknownCounters) {
     EXPECT_THAT(sim_->output(), HasSubstr("overruns on the line: 0"));
 }
 
+TEST_F(SimTool, TheUartOutputIsWrittenByTheOneWriterAndItsFaultIsNamed) {
+    const std::string out = directory() + "missing/uart.bin";
+    const auto [status, output] =
+        runToEnd("--firmware " + testAvr + "/sim-ends.elf --uart-out " + out);
+    EXPECT_NE(status, 0);
+    EXPECT_THAT(output, HasSubstr("dotmason-sim: Cannot create file \"" + out +
+                                  "\". No such file or directory"));
+}
+
 // The frames as the program sends them, straight on the line.
 TEST_F(SimTool, TheFirmwareResynchronisesAndResolvesGrownFields) {
     const std::string png = directory() + "lcd.png";

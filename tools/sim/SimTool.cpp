@@ -2,6 +2,7 @@
 // pseudo-terminal.
 
 #include "base/Error.h"
+#include "base/OutputFile.h"
 #include "base/Version.h"
 #include "picture/PngWriter.h"
 #include "receiver/SerialLine.h"
@@ -17,7 +18,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -92,13 +92,8 @@ int run(const SimToolOptions& options, const sim::Firmware& firmware, int argc, 
         stop = true;
         simulating.join();
     }
-    if (!options.uartOut.empty()) {
-        std::ofstream out(options.uartOut, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(board.uartOutput().data()),
-                  static_cast<std::streamsize>(board.uartOutput().size()));
-        if (!out)
-            throw Error("cannot write " + options.uartOut);
-    }
+    if (!options.uartOut.empty())
+        writeFile(options.uartOut, board.uartOutput());
     std::printf("%s", session.summary().c_str());
     if (const auto& fault = board.fault()) {
         std::printf("Fault: PC 0x%04X: %s\n", fault->pc, fault->reason.c_str());
