@@ -10,8 +10,8 @@ namespace dm::bench {
 
 class Noise {
 public:
-    // Seeds that differ give pictures that differ (0 included).
-    explicit Noise(std::uint32_t seed = 0) : engine_(seed + 1) {}
+    // Start values that differ give pictures that differ (0 included).
+    explicit Noise(std::uint32_t start = 0) : engine_(start + 1) {}
 
     // The top `count` bits (1 to 30) of the next value.
     std::uint32_t bits(int count) {

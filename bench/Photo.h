@@ -13,9 +13,9 @@
 
 namespace dm::bench {
 
-inline QImage photo(int side, std::uint32_t seed = 0) {
+inline QImage photo(int side, std::uint32_t start = 0) {
     QImage image(side, side, QImage::Format_RGB32);
-    Noise noise(seed);
+    Noise noise(start);
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < side; ++x) {

@@ -48,9 +48,9 @@ inline Image animationFrame(int index, std::int32_t width = 128, std::int32_t he
 
 // A photo-like picture (smooth tones, grain on every pixel) dithered with
 // Floyd-Steinberg, as a photo for a display is.
-inline Image ditheredPhoto(std::int32_t width, std::int32_t height, std::uint32_t seed = 0) {
+inline Image ditheredPhoto(std::int32_t width, std::int32_t height, std::uint32_t start = 0) {
     Image photo(width, height);
-    Noise noise(seed);
+    Noise noise(start);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x) {
             const int grain = static_cast<int>(noise.bits(4)) - 8;

@@ -35,14 +35,14 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     fuzz_charset) set -- "$here/starters/charset" ;;
     fuzz_font)
         # A small bitmap font of Debian's Terminus, packed and unpacked, beside our own.
-        seeds=$(mktemp -d)
-        trap 'rm -rf "$seeds"' EXIT
+        starts=$(mktemp -d)
+        trap 'rm -rf "$starts"' EXIT
         terminus=/usr/share/fonts/X11/misc/ter-u12n_iso-8859-1.pcf.gz
         if [ -f "$terminus" ]; then
-            cp "$terminus" "$seeds/"
-            gzip -dc "$terminus" >"$seeds/ter-u12n.pcf"
+            cp "$terminus" "$starts/"
+            gzip -dc "$terminus" >"$starts/ter-u12n.pcf"
         fi
-        set -- "$here/starters/font" "$seeds"
+        set -- "$here/starters/font" "$starts"
         ;;
     esac
     echo "== $name for $seconds s"

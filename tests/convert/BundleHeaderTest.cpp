@@ -7,11 +7,10 @@
 
 #include "tests/support/BundleWalk.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/Noise.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace dm {
 namespace {
@@ -21,15 +20,6 @@ Image stripes(std::int32_t width, std::int32_t height, int every) {
     for (std::int32_t y = 0; y < height; y += every)
         for (std::int32_t x = 0; x < width; ++x)
             image.setPixel(x, y, kBlack);
-    return image;
-}
-
-Image grain(std::int32_t width, std::int32_t height, unsigned seed) {
-    Image image(width, height);
-    std::minstd_rand random(seed);
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-            image.setPixel(x, y, random() % 2 ? kBlack : kWhite);
     return image;
 }
 
@@ -70,7 +60,7 @@ protected:
 };
 
 TEST_F(BundleHeaderTest, HostCompilersWalkTheFramesTableBackToEveryPicture) {
-    const Image a = stripes(16, 16, 3), b = grain(16, 16, 1), c = stripes(13, 10, 2);
+    const Image a = stripes(16, 16, 3), b = test::dots(16, 16, 1), c = stripes(13, 10, 2);
     const BundleCase cases[] = {
         {{"anim", ByteFormat::VerticalPages, true, false, true},
          true,
@@ -80,10 +70,10 @@ TEST_F(BundleHeaderTest, HostCompilersWalkTheFramesTableBackToEveryPicture) {
          {{a, "a", {}}, {c, "c", {}}, {b, "b", {}}, {c, "c_again", {}}}},
         {{"sheet", ByteFormat::HorizontalLsb, false, true, true},
          false,
-         {{c, "x", 7}, {grain(9, 3, 2), "y", {}}}},
+         {{c, "x", 7}, {test::dots(9, 3, 2), "y", {}}}},
         {{"pages", ByteFormat::VerticalPagesMsb, false, false, false},
          false,
-         {{grain(5, 12, 3), "p", {}}, {c, "q", {}}}},
+         {{test::dots(5, 12, 3), "p", {}}, {c, "q", {}}}},
     };
     for (const BundleCase& bundle : cases) {
         SCOPED_TRACE(bundle.shape.name);
@@ -122,7 +112,7 @@ TEST_F(BundleHeaderTest, CompilesForTheAtmega328pWithTheTableInFlash) {
         << "avr-gcc is missing: make deps installs it";
     write({{"icons", ByteFormat::VerticalPages, true, true, true},
            true,
-           {{stripes(8, 16, 2), "a", 50}, {grain(8, 16, 4), "b", 60}}});
+           {{stripes(8, 16, 2), "a", 50}, {test::dots(8, 16, 4), "b", 60}}});
     writeFile(dir_ / "avr.c", R"(#include "icons.h"
 volatile uint8_t sink;
 int main(void) {
@@ -157,7 +147,7 @@ TEST_F(BundleHeaderTest, SamePicturesAreStoredOnceAndLargerRleStaysPlain) {
     EXPECT_EQ(again.sameAs, std::optional<std::size_t>(0));
     // Same bytes at another size are another picture.
     EXPECT_FALSE(header.add(stripes(64, 16, 40), "wide", "wide.png").sameAs);
-    const BundlePicture& noisy = header.add(grain(32, 32, 9), "noisy", "noisy.png");
+    const BundlePicture& noisy = header.add(test::dots(32, 32, 9), "noisy", "noisy.png");
     EXPECT_FALSE(noisy.compressed);
     EXPECT_EQ(noisy.storedSize, noisy.size);
     header.finish();

@@ -1,28 +1,18 @@
 #include "convert/PythonModule.h"
 
 #include "tests/support/CommandRun.h"
+#include "tests/support/Noise.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <sstream>
 
 namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
-
-Image noise(int w, int h, unsigned seed) {
-    std::minstd_rand random(seed);
-    Image picture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (random() % 3 == 0)
-                picture.setPixel(x, y, kBlack);
-    return picture;
-}
 
 // What FrameBuffer.pixel() should read: "1" where the rule makes a 1 bit.
 std::string expectedRows(const Image& picture, OnesRule ones) {
@@ -54,7 +44,7 @@ TEST_F(MicroPythonTest, FramebufReadsEveryPixelOfEachFormatAndRule) {
             for (const auto& [w, h] : sizes) {
                 // Every byte value shows up in a 128 x 64 noise picture, so
                 // the quote and the backslash of the literal are tried too.
-                const Image picture = noise(w, h, unsigned(++n));
+                const Image picture = test::dots(w, h, unsigned(++n), 3);
                 const std::string name = "m" + std::to_string(n);
                 const fs::path file = dir_ / (name + ".py");
                 writePythonModule(file.string(), picture, format, {"pic", "logo.png"}, ones);

@@ -195,8 +195,8 @@ TEST_F(StreamConvertTest, AFileCutShortIsRefusedAlikeAndWritesNothing) {
 }
 
 // Colours of every kind, so that each sample of each colour type counts.
-Image noise(std::int32_t width, std::int32_t height, unsigned seed) {
-    std::minstd_rand random(seed);
+Image noise(std::int32_t width, std::int32_t height, unsigned start) {
+    std::minstd_rand random(start);
     Image picture(width, height);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)

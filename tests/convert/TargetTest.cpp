@@ -4,12 +4,12 @@
 #include "convert/ByteSource.h"
 #include "convert/CSource.h"
 #include "convert/PythonModule.h"
+#include "tests/support/Noise.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,16 +62,6 @@ BitRule ruleOf(Target target) {
     return pagePixel;
 }
 
-Image noise(int w, int h, unsigned seed) {
-    std::minstd_rand random(seed);
-    Image picture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (random() % 2)
-                picture.setPixel(x, y, kBlack);
-    return picture;
-}
-
 // The bytes of a bytes literal b'...' of the module, as Python reads it.
 std::vector<std::uint8_t> pythonBytes(const std::string& module) {
     const std::size_t start = module.find("b'") + 2;
@@ -112,7 +102,7 @@ TEST(Target, EveryTargetDrawsThePictureBackThroughItsOwnBitRule) {
                 SCOPED_TRACE(std::string(target.word) + " " + std::to_string(w) + "x" +
                              std::to_string(h) + " " +
                              std::string(choiceOf(kOnesRules, ones).word));
-                const Image picture = noise(w, h, unsigned(w * 131 + h));
+                const Image picture = test::dots(w, h, unsigned(w * 131 + h));
                 const std::vector<std::uint8_t> bytes = writtenBytes(target, picture, ones);
                 ASSERT_EQ(bytes.size(), std::size_t(formatByteCount(target.format, w, h)));
                 const BitRule pixel = ruleOf(target.value);
@@ -143,7 +133,7 @@ TEST(Target, KeysAndHeaderTargetsFollowTheTable) {
 }
 
 TEST(Target, OnlyTheProgmemTargetsPutTheArrayInProgramMemory) {
-    const Image picture = noise(8, 8, 1);
+    const Image picture = test::dots(8, 8, 1);
     for (const TargetName& target : kTargets) {
         if (target.file != FileKind::CHeader)
             continue;
@@ -161,13 +151,13 @@ TEST(Target, PythonNamesRefuseKeywordsAndTheModulesOwnWords) {
     EXPECT_NO_THROW(checkPythonName("logo_1"));
     EXPECT_EQ(pythonNameFrom("None"), "None_");
     EXPECT_EQ(pythonNameFrom("7-seg"), "image_7_seg");
-    EXPECT_THROW(
-        pythonModuleText(noise(8, 8, 2), ByteFormat::VerticalPagesMsb, {"a", ""}, OnesRule::Dark),
-        Error);
+    EXPECT_THROW(pythonModuleText(test::dots(8, 8, 2), ByteFormat::VerticalPagesMsb, {"a", ""},
+                                  OnesRule::Dark),
+                 Error);
 }
 
 TEST(Target, HeadersTellTheirRuleBack) {
-    const Image picture = noise(13, 11, 3);
+    const Image picture = test::dots(13, 11, 3);
     for (const OnesRule ones : {OnesRule::Dark, OnesRule::Light}) {
         const ArrayHints hints = arrayHints(
             cHeaderText(picture, ByteFormat::HorizontalLsb, {"pic", "x.png"}, {ones, {}}));

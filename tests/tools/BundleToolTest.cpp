@@ -20,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A picture whose dark pixels follow `seed`, so that no two seeds look alike.
-Image pattern(std::int32_t width, std::int32_t height, int seed) {
+// A picture whose dark pixels follow `kind`, so that no two kinds look alike.
+Image pattern(std::int32_t width, std::int32_t height, int kind) {
     Image picture(width, height);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            if ((x * (seed + 1) + y * 3 + seed) % 5 < 2)
+            if ((x * (kind + 1) + y * 3 + kind) % 5 < 2)
                 picture.setPixel(x, y, kBlack);
     return picture;
 }

@@ -20,11 +20,11 @@
 
 namespace {
 
-dm::Image frame(int seed) {
+dm::Image frame(int kind) {
     dm::Image picture(24, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 24; ++x)
-            if ((x * (seed + 2) + y * 5 + seed) % 7 < 3)
+            if ((x * (kind + 2) + y * 5 + kind) % 7 < 3)
                 picture.setPixel(x, y, dm::kBlack);
     return picture;
 }
