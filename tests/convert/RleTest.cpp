@@ -154,8 +154,8 @@ std::string text(const Bytes& bytes) {
 }
 
 // Every picture of the tests, in every byte format: the BMP suite's good
-// pictures (where the suite is), the small test pictures, white and black
-// screens, and grain that leaves few runs.
+// pictures (from tests/data; suiteFiles fails the test when none is there), the
+// small test pictures, white and black screens, and grain that leaves few runs.
 std::vector<Bytes> everyTestPicture() {
     std::vector<Image> pictures;
     for (const auto& file : test::suiteFiles("g"))
