@@ -46,10 +46,10 @@ static uint8_t held[CHUNK];
 static uint8_t column; /* of the LCD write, within its width */
 static uint8_t row;
 
-static const uint8_t lcd_widths[] = {2, 2, 2, 2, 2};      /* buffer X Y width height */
-static const uint8_t eeprom_widths[] = {2, 4, 4};        /* buffer address count */
-static const uint8_t copy_widths[] = {2, 4, 2, 2};       /* buffer address X Y */
-static const uint8_t *widths;
+static const uint8_t lcd_widths[] = {2, 2, 2, 2, 2}; /* buffer X Y width height */
+static const uint8_t eeprom_widths[] = {2, 4, 4};    /* buffer address count */
+static const uint8_t copy_widths[] = {2, 4, 2, 2};   /* buffer address X Y */
+static const uint8_t* widths;
 static uint8_t field_count;
 
 static int8_t hex_value(uint8_t c) {
@@ -60,7 +60,7 @@ static int8_t hex_value(uint8_t c) {
     return -1;
 }
 
-static uint32_t hex_field(const char *text, uint8_t length) {
+static uint32_t hex_field(const char* text, uint8_t length) {
     uint32_t value = 0;
     while (length--)
         value = value << 4 | (uint8_t)hex_value((uint8_t)*text++);
@@ -69,7 +69,7 @@ static uint32_t hex_field(const char *text, uint8_t length) {
 
 /* Whether values are ones this board can carry out. A value a sender wrote
  * negative arrives as 8 digits of two's complement and is far too large. */
-static uint8_t fits(const uint32_t *v) {
+static uint8_t fits(const uint32_t* v) {
     switch (command) {
     case EEPROM_WRITE:
         return v[1] <= EEPROM_SIZE && v[2] <= EEPROM_SIZE - v[1];
@@ -98,8 +98,8 @@ static void cut(uint8_t index, uint8_t at) {
     uint8_t after = 0;
     for (uint8_t i = (uint8_t)(index + 1); i < field_count; ++i)
         after = (uint8_t)(after + widths[i]);
-    for (uint8_t length = widths[index];
-         length <= FIELD_MOST && at + length + after <= digit_count; ++length) {
+    for (uint8_t length = widths[index]; length <= FIELD_MOST && at + length + after <= digit_count;
+         ++length) {
         if (length > widths[index] && digits[at] == '0')
             break;
         trial[index] = hex_field(digits + at, length);
@@ -310,14 +310,18 @@ static void frame_char(uint8_t c) {
     }
 }
 
+/* Ends the frame being read, if any, as skipped; what arrived of its data
+ * is carried out first, so an EEPROM write cut short keeps its bytes. */
+static void abandon(void) {
+    if (state == DATA)
+        finish_data();
+    if (state != HUNT)
+        skip();
+}
+
 void frames_pause(void) {
     start_matched = 0;
-    if (state == DATA) {
-        finish_data();
-        skip();
-    } else if (state != HUNT) {
-        skip();
-    }
+    abandon();
 }
 
 void frames_feed(uint8_t c) {
@@ -326,12 +330,7 @@ void frames_feed(uint8_t c) {
     if (c == (uint8_t)start_text[start_matched]) {
         if (++start_matched == START_LEN) {
             start_matched = 0;
-            if (state == DATA) {
-                finish_data();
-                skip();
-            } else if (state != HUNT) {
-                skip();
-            }
+            abandon();
             state = COMMAND;
             return;
         }
