@@ -61,7 +61,21 @@ struct PictureCase {
     int address;
 };
 
-class WindowSim : public WindowTest, public ::testing::WithParamInterface<PictureCase> {
+class WindowOnSim : public WindowTest {
+protected:
+    // Opens the window's port on the line the simulator announces.
+    void openPortOn(dm::test::LcdProcess& sim) {
+        const std::string listening = sim.waitForLine("Listening on ", 60000);
+        ASSERT_THAT(listening, StartsWith("Listening on /dev/pts/"));
+        dm::LineSettings line = form->link().port().lineSettings();
+        line.port = listening.substr(std::string("Listening on ").size());
+        form->link().port().applyLineSettings(line);
+        form->btnComOpen->click();
+        ASSERT_TRUE(form->link().port().connected()) << dialogs.errors.join(' ').toStdString();
+    }
+};
+
+class WindowSim : public WindowOnSim, public ::testing::WithParamInterface<PictureCase> {
 protected:
     // Waits until the firmware has carried out this many frames in all.
     void waitForDone(dm::test::LcdProcess& sim, int done) {
@@ -82,13 +96,7 @@ TEST_P(WindowSim, LcdWritesEepromWriteAndEepromToLcdReachTheFirmware) {
     const std::string png = path("lcd.png");
     const std::string eeprom = path("eeprom.bin");
     dm::test::LcdProcess sim(DOTMASON_SIM, {"--no-window", "--png", png, "--eeprom-file", eeprom});
-    const std::string listening = sim.waitForLine("Listening on ", 60000);
-    ASSERT_THAT(listening, StartsWith("Listening on /dev/pts/"));
-    dm::LineSettings line = form->link().port().lineSettings();
-    line.port = listening.substr(std::string("Listening on ").size());
-    form->link().port().applyLineSettings(line);
-    form->btnComOpen->click();
-    ASSERT_TRUE(form->link().port().connected()) << dialogs.errors.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openPortOn(sim));
     form->edChrDelay->setText("0");
 
     const dm::Image picture = dm::test::patternPicture(c.width, c.height);
@@ -161,16 +169,10 @@ TEST_P(WindowSim, LcdWritesEepromWriteAndEepromToLcdReachTheFirmware) {
 
 // The horizontal layout has no controller of its kind on this board: the
 // firmware sees the chunk delimiter before it draws and ignores the frame.
-TEST_F(WindowTest, AHorizontalLcdWriteIsIgnoredByTheKs0108Firmware) {
+TEST_F(WindowOnSim, AHorizontalLcdWriteIsIgnoredByTheKs0108Firmware) {
     const std::string png = path("lcd.png");
     dm::test::LcdProcess sim(DOTMASON_SIM, {"--no-window", "--png", png});
-    const std::string listening = sim.waitForLine("Listening on ", 60000);
-    ASSERT_THAT(listening, StartsWith("Listening on /dev/pts/"));
-    dm::LineSettings line = form->link().port().lineSettings();
-    line.port = listening.substr(std::string("Listening on ").size());
-    form->link().port().applyLineSettings(line);
-    form->btnComOpen->click();
-    ASSERT_TRUE(form->link().port().connected()) << dialogs.errors.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openPortOn(sim));
     form->edChrDelay->setText("0");
     form->document().setPath(path("pic.bmp"));
     form->Image1->setImage(dm::test::patternPicture(128, 64));
