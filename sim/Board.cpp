@@ -21,18 +21,23 @@ namespace dm::sim {
 namespace {
 
 // Data-space addresses of the ATmega328P's registers.
-constexpr std::uint16_t pinB = 0x23, ddrB = 0x24, portB = 0x25;
+constexpr std::uint16_t ddrB = 0x24, portB = 0x25;
 constexpr std::uint16_t ddrC = 0x27, portC = 0x28;
 constexpr std::uint16_t ddrD = 0x2A, portD = 0x2B;
 constexpr std::uint16_t spl = 0x5D, sph = 0x5E;
 constexpr std::uint16_t twsr = 0xB9, twcr = 0xBC;
 constexpr std::uint8_t twint = 0x80;
+// The display's wiring (firmware/pins.h): the data bus's low half on PB0..PB3,
+// its high half on PD4..PD7, the selects and R/W, D/I on PC0..PC3, E and RST
+// on PD3 and PD2.
+constexpr std::uint8_t dataLowMask = 0x0F, dataHighMask = 0xF0;
+constexpr int cs1Bit = 0, cs2Bit = 1, rwBit = 2, rsBit = 3; // port C
+constexpr int eBit = 3, resetBit = 2;                       // port D
 // TWI status codes after an address sent for writing, and after a data byte.
 constexpr std::uint8_t addressAck = 0x18, addressNack = 0x20, dataAck = 0x28, dataNack = 0x30;
 
 // simavr reports faults of the core through its logger, which is one for
-// the process: it is pointed at the board that runs.
-Board* running = nullptr;
+// the process: the last one is kept for the board that runs to pick up.
 std::string lastCoreError;
 
 void endChip(avr_t* avr) {
@@ -239,8 +244,6 @@ Board::Board(const Firmware& firmware, BoardSetup setup)
 }
 
 Board::~Board() {
-    if (running == this)
-        running = nullptr;
     endChip(avr_);
 }
 
@@ -265,16 +268,18 @@ void Board::portsChanged() {
         return ((d[port] & d[ddr]) >> bit & 1) != 0;
     };
     Ks0108Pins pins;
-    pins.data =
-        static_cast<std::uint8_t>((d[portB] & d[ddrB] & 0x0F) | (d[portD] & d[ddrD] & 0xF0));
-    pins.cs1 = level(portC, ddrC, 0);
-    pins.cs2 = level(portC, ddrC, 1);
-    pins.rw = level(portC, ddrC, 2);
-    pins.rs = level(portC, ddrC, 3);
-    pins.e = level(portD, ddrD, 3);
-    pins.reset = (d[ddrD] & 0x04) == 0 || level(portD, ddrD, 2);
+    pins.data = static_cast<std::uint8_t>((d[portB] & d[ddrB] & dataLowMask) |
+                                          (d[portD] & d[ddrD] & dataHighMask));
+    pins.cs1 = level(portC, ddrC, cs1Bit);
+    pins.cs2 = level(portC, ddrC, cs2Bit);
+    pins.rw = level(portC, ddrC, rwBit);
+    pins.rs = level(portC, ddrC, rsBit);
+    pins.e = level(portD, ddrD, eBit);
+    // An RST pin left an input floats high on the display's pull-up.
+    pins.reset = (d[ddrD] >> resetBit & 1) == 0 || level(portD, ddrD, resetBit);
     const std::uint64_t now = cycle() * 1000 / (frequency / 1000000);
     if (const auto driven = display_.pins(pins, now)) {
+        // The bus's low half is read back on port B, its high half on port D.
         for (int bit = 0; bit < 4; ++bit)
             avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ('B'), bit),
                           *driven >> bit & 1);
@@ -283,7 +288,6 @@ void Board::portsChanged() {
                           *driven >> bit & 1);
     }
     inPorts_ = false;
-    (void)pinB;
 }
 
 void Board::setFault(std::string reason) {
@@ -313,7 +317,6 @@ void Board::check() {
 }
 
 bool Board::run(std::uint64_t cycles) {
-    running = this;
     const std::uint64_t until = cycle() + cycles;
     while (!fault_ && !ended_ && cycle() < until) {
         lastCoreError.clear();
