@@ -184,7 +184,7 @@ TEST_F(AccessKeyTest, AltBSavesThePicture) {
     dialogs.saveNames.push_back(std::nullopt);
     altKey(Qt::Key_B);
     EXPECT_EQ(dialogs.fileTitles, QStringList{"Save BMP Image"});
-    EXPECT_FALSE(form->AboutBox->isVisible());
+    EXPECT_FALSE(form->aboutBox().isVisible());
 }
 
 TEST_F(AccessKeyTest, AltEOpensTheEditMenuEveryTime) {

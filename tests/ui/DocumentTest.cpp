@@ -41,10 +41,10 @@ class DocumentTest : public WindowTest {
 protected:
     void acceptNew(const QString& width, const QString& height, const QString& name) {
         form->btnBMPNew->click();
-        form->NewBmp->edBmpX->setText(width);
-        form->NewBmp->edBmpY->setText(height);
-        form->NewBmp->edBMPName->setText(name);
-        form->NewBmp->BitBtn1->click();
+        form->newBmp().edBmpX->setText(width);
+        form->newBmp().edBmpY->setText(height);
+        form->newBmp().edBMPName->setText(name);
+        form->newBmp().BitBtn1->click();
     }
 
     std::string writePicture(const QString& name, const dm::Image& picture) {
@@ -70,25 +70,25 @@ TEST_F(DocumentTest, NewMakesAWhitePictureOfTheTypedSize) {
     EXPECT_EQ(form->conversion().state().convHeight, 124);
     EXPECT_EQ(form->document().path(), "bmp_img.bmp");
     EXPECT_FALSE(form->ImageModified);
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_EQ(form->windowTitle(), "DOTMASON Ver 1.6 for BMP images");
 }
 
 TEST_F(DocumentTest, NewDialogTakesEnterAsOkAndEscapeAsCancel) {
     form->btnBMPNew->click();
-    form->NewBmp->edBmpX->setText("64");
-    form->NewBmp->edBmpY->setText("32");
-    pressKey(form->NewBmp->edBmpY, Qt::Key_Return);
+    form->newBmp().edBmpX->setText("64");
+    form->newBmp().edBmpY->setText("32");
+    pressKey(form->newBmp().edBmpY, Qt::Key_Return);
     EXPECT_EQ(form->Image1->image().width(), 64);
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->newBmp().isVisible());
 
     form->btnBMPNew->click();
-    form->NewBmp->edBmpX->setText("80");
-    pressKey(form->NewBmp->edBmpX, Qt::Key_Escape);
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    form->newBmp().edBmpX->setText("80");
+    pressKey(form->newBmp().edBmpX, Qt::Key_Escape);
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_EQ(form->Image1->image().width(), 64);
     // Its texts stay for the next showing.
-    EXPECT_EQ(form->NewBmp->edBmpX->text(), "80");
+    EXPECT_EQ(form->newBmp().edBmpX->text(), "80");
 }
 
 TEST_F(DocumentTest, NewTrimsTheTypedName) {
@@ -125,7 +125,7 @@ TEST_F(DocumentTest, NewRefusesSizesItCannotUse) {
         EXPECT_EQ(form->conversion().state().convWidth, c.convWidthAfter);
         EXPECT_EQ(form->Image1->image().width(), 256);
         EXPECT_EQ(form->document().path(), "");
-        EXPECT_TRUE(form->NewBmp->isVisible());
+        EXPECT_TRUE(form->newBmp().isVisible());
     }
     acceptNew("5", "4096", "edge");
     EXPECT_EQ(form->Image1->image().height(), 4096);
@@ -137,22 +137,22 @@ TEST_F(DocumentTest, NewAbandonedOrCancelledKeepsTheOldPicture) {
     form->ImageModified = true;
     dialogs.yesNoCancel.push_back(Answer::Cancel);
     form->btnBMPNew->click();
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_TRUE(form->ImageModified);
 
     // Yes, then no name in the save dialog: the picture has not been kept.
     dialogs.yesNoCancel.push_back(Answer::Yes);
     dialogs.saveNames.push_back(std::nullopt);
     form->btnBMPNew->click();
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_TRUE(form->ImageModified);
 
     dialogs.yesNoCancel.push_back(Answer::No);
     form->btnBMPNew->click();
-    EXPECT_TRUE(form->NewBmp->isVisible());
+    EXPECT_TRUE(form->newBmp().isVisible());
     EXPECT_FALSE(form->ImageModified);
-    form->NewBmp->BitBtn2->click();
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    form->newBmp().BitBtn2->click();
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_EQ(form->Image1->image(), old);
     EXPECT_FALSE(form->ImageModified);
 }

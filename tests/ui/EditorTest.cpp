@@ -299,9 +299,9 @@ TEST_F(EditorTest, FontDialogApplySetsTheCanvasFontAndCancelKeepsTheApplied) {
 TEST_F(EditorTest, ANewPictureComesWithAFreshCanvas) {
     form->CrossBrush->click();
     form->PenWidth->setValue(5);
-    form->NewBmp->edBmpX->setText("44");
-    form->NewBmp->edBmpY->setText("34");
-    form->NewBmp->BitBtn1->click();
+    form->newBmp().edBmpX->setText("44");
+    form->newBmp().edBmpY->setText("34");
+    form->newBmp().BitBtn1->click();
     const dm::Canvas& c = form->editor().canvas();
     EXPECT_EQ(c.brushStyle(), dm::BrushStyle::Solid);
     EXPECT_EQ(c.brushColor(), dm::kWhite);

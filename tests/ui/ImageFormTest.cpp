@@ -47,8 +47,8 @@ TEST_F(WindowTest, StartsWithAWhitePictureAndTheLaidOutState) {
     EXPECT_EQ(form->document().normalPanelSize().width(), 260);
     EXPECT_EQ(form->document().normalPanelSize().height(), 132);
     EXPECT_EQ(form->Image1->geometry(), QRect(2, 2, 256, 128));
-    EXPECT_FALSE(form->AboutBox->isVisible());
-    EXPECT_FALSE(form->NewBmp->isVisible());
+    EXPECT_FALSE(form->aboutBox().isVisible());
+    EXPECT_FALSE(form->newBmp().isVisible());
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -210,26 +210,26 @@ TEST_F(WindowTest, MenuItemsClickTheirButtons) {
         c.item->trigger();
         EXPECT_EQ(clicks, 1) << c.item->objectName().toStdString();
     }
-    EXPECT_TRUE(form->NewBmp->isVisible());
-    EXPECT_TRUE(form->AboutBox->isVisible());
+    EXPECT_TRUE(form->newBmp().isVisible());
+    EXPECT_TRUE(form->aboutBox().isVisible());
     EXPECT_EQ(dialogs.fileTitles, QStringList({"Open BPM Image", "Save BMP Image"}));
     EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(WindowTest, SecondaryWindowsDoNotBlockAndOkHidesTheAboutBox) {
     form->btnAbout->click();
-    ASSERT_TRUE(form->AboutBox->isVisible());
-    EXPECT_FALSE(form->AboutBox->isModal());
-    EXPECT_EQ(form->AboutBox->windowTitle(), "About");
+    ASSERT_TRUE(form->aboutBox().isVisible());
+    EXPECT_FALSE(form->aboutBox().isModal());
+    EXPECT_EQ(form->aboutBox().windowTitle(), "About");
     form->btnAbout->click();
-    EXPECT_TRUE(form->AboutBox->isVisible());
+    EXPECT_TRUE(form->aboutBox().isVisible());
     form->btnBMPNew->click();
-    EXPECT_TRUE(form->NewBmp->isVisible());
-    EXPECT_FALSE(form->NewBmp->isModal());
+    EXPECT_TRUE(form->newBmp().isVisible());
+    EXPECT_FALSE(form->newBmp().isModal());
     // Nothing blocks the main window meanwhile.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    form->AboutBox->OKButton->click();
-    EXPECT_FALSE(form->AboutBox->isVisible());
+    form->aboutBox().OKButton->click();
+    EXPECT_FALSE(form->aboutBox().isVisible());
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -311,10 +311,10 @@ TEST_F(WindowTest, SettingsThatCannotBeWrittenLetTheUserChoose) {
 
 TEST_F(WindowTest, AnErrorInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
     form->btnBMPNew->click();
-    form->NewBmp->edBmpX->setText("12ab");
-    form->NewBmp->BitBtn1->click();
+    form->newBmp().edBmpX->setText("12ab");
+    form->newBmp().BitBtn1->click();
     EXPECT_EQ(dialogs.errors, QStringList({"'12ab' is not a valid integer value."}));
-    EXPECT_TRUE(form->NewBmp->isVisible());
+    EXPECT_TRUE(form->newBmp().isVisible());
     form->btnClear->click();
     EXPECT_EQ(dialogs.errors.size(), 1);
 }

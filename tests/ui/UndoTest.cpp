@@ -217,9 +217,9 @@ TEST_F(UndoTest, ANewStepAfterUndoDropsRedoAndNewOrOpenStartsAfresh) {
 
     dialogs.yesNoCancel.push_back(Dialogs::Answer::No);
     form->btnBMPNew->click();
-    form->NewBmp->edBmpX->setText("40");
-    form->NewBmp->edBmpY->setText("30");
-    form->NewBmp->BitBtn1->click();
+    form->newBmp().edBmpX->setText("40");
+    form->newBmp().edBmpY->setText("30");
+    form->newBmp().BitBtn1->click();
     EXPECT_EQ(undoCaption(), "&Undo");
     EXPECT_FALSE(form->mmiUndo->isEnabled());
 }

@@ -90,10 +90,10 @@ int main(int argc, char* argv[]) {
             form->btnZoom->click();
         } else if (step == QLatin1String("about")) {
             form->btnAbout->click();
-            shot = form->AboutBox;
+            shot = &form->aboutBox();
         } else if (step == QLatin1String("new")) {
-            form->NewBmp->showInFront();
-            shot = form->NewBmp;
+            form->newBmp().showInFront();
+            shot = &form->newBmp();
         } else if (step.startsWith(QLatin1String("picture="))) {
             form->Image1->setImage(qtimage::fromQImage(QImage(step.mid(8))));
         } else if (step == QLatin1String("prepared")) {

@@ -88,7 +88,7 @@ bool DocumentController::saveChangesPrompt() {
 void DocumentController::newPicture() {
     if (!saveChangesPrompt())
         return;
-    newPictureDialog_->showInFront();
+    newPictureDialog_().showInFront();
     modified_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class ConversionSize;
@@ -52,8 +53,10 @@ public:
     DocumentController(const DocumentControls& controls, Dialogs& dialogs,
                        const std::string& startDir, ConversionSize& conversion, bool& modified);
 
-    // The "New Image Size" dialog, made after the main window.
-    void setNewPictureDialog(TNewBmp* dialog) { newPictureDialog_ = dialog; }
+    // The "New Image Size" dialog: made by `dialog` when first wanted.
+    void setNewPictureDialog(std::function<TNewBmp&()> dialog) {
+        newPictureDialog_ = std::move(dialog);
+    }
 
     // The white 256 x 128 start-up picture; the panel as laid out now is the
     // one Normal gives back after the zoomed view.
@@ -131,7 +134,7 @@ private:
     std::string path_;    // the last New (bare name) or Open (full path)
     bool opened_ = false; // path_ was opened, and not saved over since
     QSize normalPanel_;
-    TNewBmp* newPictureDialog_ = nullptr;
+    std::function<TNewBmp&()> newPictureDialog_;
     QtPictureDecoder decoder_;
     QString openName_;
     QString saveName_;

@@ -51,6 +51,18 @@ TImageForm::TImageForm(Dialogs& dialogs, QWidget* parent)
 
 TImageForm::~TImageForm() = default;
 
+TAboutBox& TImageForm::aboutBox() {
+    if (!aboutBox_)
+        aboutBox_ = new TAboutBox(this);
+    return *aboutBox_;
+}
+
+TNewBmp& TImageForm::newBmp() {
+    if (!newBmp_)
+        newBmp_ = new TNewBmp(*document_, guard_, this);
+    return *newBmp_;
+}
+
 void TImageForm::FormCreate() {
     setWindowTitle(QStringLiteral("DOTMASON Ver 1.6 for BMP images"));
     Memo1->clear();
@@ -137,7 +149,7 @@ void TImageForm::Exit1Click() {
     btnExit->click();
 }
 void TImageForm::btnAboutClick() {
-    AboutBox->showInFront();
+    aboutBox().showInFront();
 }
 void TImageForm::AboutClick() {
     btnAbout->click();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/window/ErrorGuard.h"
 #include "ui/common/SettingsFile.h"
+#include "ui/window/ErrorGuard.h"
 
 #include <QMainWindow>
 
@@ -70,10 +70,12 @@ public:
     PasteController& paste() { return *paste_; }
     UndoController& undo() { return *undo_; }
 
-    // The secondary windows, made after the main window (see StartUp.h).
-    TAboutBox* AboutBox = nullptr;
+    // The secondary windows, made after the main window (see StartUp.h). The
+    // About box and the New picture dialog are made when first wanted: the
+    // first frame does not wait for them.
+    TAboutBox& aboutBox();
+    TNewBmp& newBmp();
     TEepromLog* EepromLog = nullptr;
-    TNewBmp* NewBmp = nullptr;
     LcdPreviewWindow* LcdPreview = nullptr;
 
     // The picture changed since the last open, new or save.
@@ -357,6 +359,8 @@ private:
     std::string startDir_;
     SettingsFile settings_;
     bool shown_ = false;
+    TAboutBox* aboutBox_ = nullptr;
+    TNewBmp* newBmp_ = nullptr;
 
     std::unique_ptr<DocumentController> document_;
     std::unique_ptr<LinkController> link_;
