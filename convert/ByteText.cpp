@@ -2,6 +2,8 @@
 
 #include "convert/PixelBytes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace dm {
@@ -27,12 +29,22 @@ FormatRows::FormatRows(std::int32_t width, std::int32_t height, ByteFormat forma
       out_(vertical_ ? static_cast<std::size_t>(width) : rowBytes_) {}
 
 std::span<const std::uint8_t> FormatRows::row(const Color* colours) {
+    std::uint8_t* bits =
+        vertical_ ? bits_.data() + static_cast<std::size_t>(y_ % 8) * rowBytes_ : out_.data();
+    packColorBits(colours, width_, bits);
+    return rowBits(bits);
+}
+
+std::span<const std::uint8_t> FormatRows::rowBits(const std::uint8_t* bits) {
     const std::int32_t y = y_++;
     if (!vertical_) {
-        packColorBits(colours, width_, out_.data());
+        if (bits != out_.data())
+            std::memcpy(out_.data(), bits, rowBytes_);
     } else {
         const int k = y % 8;
-        packColorBits(colours, width_, bits_.data() + static_cast<std::size_t>(k) * rowBytes_);
+        std::uint8_t* at = bits_.data() + static_cast<std::size_t>(k) * rowBytes_;
+        if (bits != at)
+            std::memcpy(at, bits, rowBytes_);
         if (k != 7 && y + 1 != height_)
             return {};
         formBandFromRowBits(bits_.data(), rowBytes_, k + 1, width_, out_.data());
@@ -52,7 +64,14 @@ StreamedText::StreamedText(const std::string& path, std::unique_ptr<ByteText> te
       buffer_(text_->opening()) {}
 
 void StreamedText::row(const Color* colours) {
-    const std::span<const std::uint8_t> bytes = bytes_.row(colours);
+    take(bytes_.row(colours));
+}
+
+void StreamedText::rowBits(const std::uint8_t* bits) {
+    take(bytes_.rowBits(bits));
+}
+
+void StreamedText::take(std::span<const std::uint8_t> bytes) {
     if (bytes.empty())
         return;
     text_->appendBytes(buffer_, bytes);
@@ -70,11 +89,43 @@ void StreamedText::finish() {
     file_.replaceTarget();
 }
 
+RowsToOutputs::RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs)
+    : rows_(rows), outputs_(outputs), bits_(static_cast<std::size_t>(rowByteCount(rows.width()))) {}
+
 const Color* RowsToOutputs::next() {
     const Color* row = rows_.next();
-    for (const std::unique_ptr<StreamedText>& output : outputs_)
-        output->row(row);
+    if (!outputs_.empty()) {
+        packColorBits(row, rows_.width(), bits_.data());
+        for (const std::unique_ptr<StreamedText>& output : outputs_)
+            output->rowBits(bits_.data());
+    }
     return row;
+}
+
+const std::uint8_t* RowsToOutputs::nextBits() {
+    packColorBits(rows_.next(), rows_.width(), bits_.data());
+    for (const std::unique_ptr<StreamedText>& output : outputs_)
+        output->rowBits(bits_.data());
+    return bits_.data();
+}
+
+OutputLines::OutputLines(RowsToOutputs& rows, Layout layout)
+    : rows_(rows), horizontal_(layout == Layout::Horizontal),
+      rowBytes_(static_cast<std::size_t>(rowByteCount(rows.width()))),
+      bits_(horizontal_ ? 0 : 8 * rowBytes_) {}
+
+void OutputLines::next(std::uint8_t* out) {
+    if (horizontal_) {
+        std::memcpy(out, rows_.nextBits(), rowBytes_);
+        ++at_;
+        return;
+    }
+    const int rows = std::min(8, rows_.height() - at_);
+    for (int k = 0; k < rows; ++k)
+        std::memcpy(bits_.data() + static_cast<std::size_t>(k) * rowBytes_, rows_.nextBits(),
+                    rowBytes_);
+    at_ += rows;
+    formBandFromRowBits(bits_.data(), rowBytes_, rows, rows_.width(), out);
 }
 
 } // namespace dm

@@ -2,6 +2,7 @@
 
 #include "base/OutputFile.h"
 #include "convert/ByteFormat.h"
+#include "convert/Conversion.h"
 #include "picture/ColorRows.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
     FormatRows(std::int32_t width, std::int32_t height, ByteFormat format, OnesRule ones);
     // Takes the next row; returns the bytes it completes (none while a band fills).
     std::span<const std::uint8_t> row(const Color* colours);
+    // The same for the row packed by packColorBits().
+    std::span<const std::uint8_t> rowBits(const std::uint8_t* bits);
 
 private:
     std::int32_t width_, height_;
@@ -57,27 +60,49 @@ public:
     StreamedText(const std::string& path, std::unique_ptr<ByteText> text, std::int32_t width,
                  std::int32_t height, ByteFormat format, OnesRule ones);
     void row(const Color* colours);
+    // The same for the row packed by packColorBits().
+    void rowBits(const std::uint8_t* bits);
     void finish();
 
 private:
+    void take(std::span<const std::uint8_t> bytes);
+
     std::unique_ptr<ByteText> text_;
     FormatRows bytes_;
     OutputFile file_;
     std::string buffer_;
 };
 
-// Rows passed on as they are read, each also given to the outputs.
+// Rows passed on as they are read, each also given to the outputs: packed to
+// bits once for all of them.
 class RowsToOutputs : public ColorRows {
 public:
-    RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs)
-        : rows_(rows), outputs_(outputs) {}
+    RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs);
     std::int32_t width() const override { return rows_.width(); }
     std::int32_t height() const override { return rows_.height(); }
     const Color* next() override;
+    // The next row packed by packColorBits(), the bits the outputs were given.
+    const std::uint8_t* nextBits();
 
 private:
     ColorRows& rows_;
     std::vector<std::unique_ptr<StreamedText>>& outputs_;
+    std::vector<std::uint8_t> bits_;
+};
+
+// The bytes of a layout for a conversion, formed from the packed rows that
+// are given to the outputs, so that each row is packed once.
+class OutputLines : public LineSource {
+public:
+    OutputLines(RowsToOutputs& rows, Layout layout);
+    void next(std::uint8_t* out) override;
+
+private:
+    RowsToOutputs& rows_;
+    bool horizontal_;
+    std::size_t rowBytes_;
+    std::vector<std::uint8_t> bits_;
+    std::int32_t at_ = 0; // the next row from the top
 };
 
 } // namespace dm

@@ -47,7 +47,9 @@ std::optional<ConversionOutcome> convertFromRows(const std::string& path,
             written.next();
         outcome.sizeText = conversionSizeText(written.width(), written.height());
     } else {
-        outcome = convertPictureRows(options.layout, written, path, input, state);
+        OutputLines lines(written, options.layout);
+        outcome = convertLines(options.layout, written.width(), written.height(), lines, path,
+                               input, state);
     }
     for (const std::unique_ptr<StreamedText>& output : outputs)
         output->finish();
