@@ -154,9 +154,9 @@ Families::~Families() {
     delete config_;
 }
 
-FamilyMatch Families::find(std::string_view spec, std::optional<int> pixels,
+FamilyMatch Families::find(std::string_view request, std::optional<int> pixels,
                            const CharSet& chars) const {
-    const std::string text(spec);
+    const std::string text(request);
     Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str())));
     if (!pattern)
         throw Error("\"" + text + "\" is no font family name");

@@ -33,7 +33,8 @@ public:
     // fontconfig answers every question with some font: a match of another
     // family is refused, naming up to three installed families whose names
     // hold the words asked.
-    FamilyMatch find(std::string_view spec, std::optional<int> pixels, const CharSet& chars) const;
+    FamilyMatch find(std::string_view request, std::optional<int> pixels,
+                     const CharSet& chars) const;
 
     // Every installed family, sorted, each once.
     std::vector<std::string> list() const;

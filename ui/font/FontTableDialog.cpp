@@ -354,9 +354,9 @@ dm::font::Font& FontTableDialog::currentFont(const dm::FontSetup& s) {
     int index = s.face;
     if (s.useFamily) {
         const dm::font::TableChoice choice = s.choice();
-        const std::string spec = s.family + (s.style.empty() ? "" : ":style=" + s.style);
+        const std::string request = s.family + (s.style.empty() ? "" : ":style=" + s.style);
         const dm::font::FamilyMatch match =
-            families_->find(spec, choice.size.pixels(), choice.chars);
+            families_->find(request, choice.size.pixels(), choice.chars);
         file = match.file;
         index = match.index;
     } else if (file.empty()) {
