@@ -233,11 +233,15 @@ ArrayHints arrayHints(std::string_view source) {
             value.remove_suffix(1);
         std::int32_t number = 0;
         for (char c : value) {
-            if (c < '0' || c > '9' || number > kMaxSide) {
+            if (c < '0' || c > '9') {
                 number = 0;
                 break;
             }
             number = number * 10 + (c - '0');
+            if (number > kMaxSide) {
+                number = 0;
+                break;
+            }
         }
         const auto endsIn = [&](std::string_view upper, std::string_view lower) {
             for (std::string_view tail : {upper, lower})

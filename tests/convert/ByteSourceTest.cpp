@@ -187,6 +187,15 @@ TEST(ByteSource, HeadersTellTheirSizeAndFormat) {
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.height, 0);
     EXPECT_EQ(none.format, std::nullopt);
+    // A size past the limits, by a digit or by one, is no hint.
+    const std::string tooTall = std::to_string(kMaxSide * 10 + 9);
+    const std::string oneMore = std::to_string(kMaxSide + 1);
+    const ArrayHints huge =
+        arrayHints("#define P_WIDTH " + oneMore + "\n#define P_HEIGHT " + tooTall + "\n{ 1 }");
+    EXPECT_EQ(huge.width, 0);
+    EXPECT_EQ(huge.height, 0);
+    EXPECT_EQ(arrayHints("#define P_WIDTH " + std::to_string(kMaxSide) + "\n{ 1 }").width,
+              kMaxSide);
 }
 
 TEST_F(ByteSourceTest, FileFaultsNameTheFile) {
