@@ -18,7 +18,9 @@ inline bool claimsManyPixels(const std::uint8_t* data, std::size_t size) {
             return std::int64_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 |
                    data[at + 3];
         };
-        return be32(16) * be32(20) > (1 << 16);
+        // Width times height past 65536, without a product that may not fit.
+        const std::int64_t width = be32(16);
+        return width > 0 && be32(20) > (1 << 16) / width;
     }
     if (size < 26)
         return false;
