@@ -4,10 +4,9 @@
 // chooses the name.
 
 #include "base/Error.h"
+#include "fuzz/QuietQt.h"
 #include "picture/PictureDecoder.h"
 #include "picture/qt/QtPictureDecoder.h"
-
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +27,7 @@ struct EnoughFrames {};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static int argc = 3;
-    static const char* argv[] = {"fuzz_frames", "-platform", "offscreen", nullptr};
-    static auto* application = new QGuiApplication(argc, const_cast<char**>(argv));
-    (void)application;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    startQuietQt("fuzz_frames");
     return 0;
 }
 

@@ -4,11 +4,11 @@
 // names that disagree with the content are tried too.
 
 #include "base/Error.h"
+#include "fuzz/QuietQt.h"
 #include "picture/PictureDecoder.h"
 #include "picture/qt/QtPictureDecoder.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include <cstdio>
@@ -47,12 +47,7 @@ bool declaresManyPixels(const std::uint8_t* data, std::size_t size, const std::s
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // SVG text needs an application object; Qt's log would only slow the search.
-    static int argc = 3;
-    static const char* argv[] = {"fuzz_picture", "-platform", "offscreen", nullptr};
-    static auto* application = new QGuiApplication(argc, const_cast<char**>(argv));
-    (void)application;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    startQuietQt("fuzz_picture");
     return 0;
 }
 
