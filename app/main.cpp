@@ -1,11 +1,8 @@
 #include "base/Version.h"
-#include "ui/common/Glyphs.h"
 #include "ui/window/ImageWin.h"
-#include "ui/window/QtDialogs.h"
-#include "ui/window/StartUp.h"
+#include "ui/window/Program.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstring>
@@ -38,16 +35,12 @@ int main(int argc, char* argv[]) {
     int status = 0;
     if (answeredCommandLine(argc, argv, status))
         return status;
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(glyphs::program());
-    QApplication::setDesktopFileName(QStringLiteral("dotmason"));
-    QtDialogs dialogs;
-    std::unique_ptr<TImageForm> ImageForm = createWindows(dialogs);
-    ImageForm->show();
+    Program program(argc, argv);
+    TImageForm& ImageForm = program.window();
+    ImageForm.show();
     // The picture named on the command line (or by the desktop's "Open with").
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        ImageForm->openAtStart(arguments.at(1));
+        ImageForm.openAtStart(arguments.at(1));
     return QApplication::exec();
 }

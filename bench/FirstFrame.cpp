@@ -5,21 +5,17 @@
 //
 //   bench-first-frame [trivial]      (on a display: DISPLAY, or xvfb-run)
 
-#include "ui/common/Glyphs.h"
 #include "ui/window/ImageWin.h"
-#include "ui/window/QtDialogs.h"
-#include "ui/window/StartUp.h"
+#include "ui/window/Program.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -42,21 +38,17 @@ public:
 
 int main(int argc, char* argv[]) {
     const bool trivial = argc > 1 && std::strcmp(argv[1], "trivial") == 0;
-    QApplication application(argc, argv);
     FirstPaint firstPaint;
     if (trivial) {
+        QApplication application(argc, argv);
         QWidget window;
         window.resize(TImageForm::kClientWidth, TImageForm::kClientHeight);
         window.installEventFilter(&firstPaint);
         window.show();
         return QApplication::exec();
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(glyphs::program());
-    QApplication::setDesktopFileName(QStringLiteral("dotmason"));
-    QtDialogs dialogs;
-    std::unique_ptr<TImageForm> form = createWindows(dialogs);
-    form->installEventFilter(&firstPaint);
-    form->show();
+    Program program(argc, argv);
+    program.window().installEventFilter(&firstPaint);
+    program.window().show();
     return QApplication::exec();
 }

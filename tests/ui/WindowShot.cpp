@@ -24,6 +24,7 @@
 #include "ui/preview/LcdPreviewWindow.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/ImageWin.h"
+#include "ui/window/ProgramStyle.h"
 #include "ui/window/QtDialogs.h"
 #include "ui/window/StartUp.h"
 
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
                      "       [export[=TARGET[,light]]] [exported=TARGET[,light]]\n");
         return 2;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(createProgramStyle());
     ShotDialogs dialogs;
     dialogs.shotName = QString::fromLocal8Bit(argv[1]);
     std::unique_ptr<TImageForm> form = createWindows(dialogs);
