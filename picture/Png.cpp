@@ -39,6 +39,25 @@ void toColors(Color* pixels, std::int32_t width, bool alpha) {
     }
 }
 
+// A 16-bit sample to 8 bits as Qt's readers give it: a grey picture without
+// transparency rounded exactly, every other one by Qt's quicker sum (which
+// rounds a few halves up).
+constexpr std::uint32_t narrowedGrey(std::uint32_t sample) {
+    return (sample + 128) / 257;
+}
+constexpr std::uint32_t narrowedColour(std::uint32_t sample) {
+    return (sample + 128 - (sample >> 8)) >> 8;
+}
+
+// libspng's RGBA16 samples (in the machine's byte order) to RGBA8 words as
+// toColors() takes them.
+void narrow(const std::uint16_t* samples, Color* pixels, std::int32_t width, bool grey) {
+    const auto eight = grey ? narrowedGrey : narrowedColour;
+    for (std::int32_t x = 0; x < width; ++x, samples += 4)
+        pixels[x] = eight(samples[0]) | eight(samples[1]) << 8 | eight(samples[2]) << 16 |
+                    eight(samples[3]) << 24;
+}
+
 constexpr std::size_t kFileBuffer = std::size_t{64} << 10;
 
 } // namespace
@@ -135,21 +154,33 @@ void PngReader::start() {
     width_ = static_cast<std::int32_t>(ihdr.width);
     height_ = static_cast<std::int32_t>(ihdr.height);
     interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    sixteen_ = ihdr.bit_depth == 16;
+    grey_ = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE;
     spng_trns trns{};
     alpha_ = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
              ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     if (!interlaced_) {
-        check(spng_decode_image(ctx_, nullptr, 0, SPNG_FMT_RGBA8,
+        check(spng_decode_image(ctx_, nullptr, 0, format(),
                                 SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE));
+        if (sixteen_)
+            wide_.resize(static_cast<std::size_t>(width_) * 4);
         started_ = true;
         alpha_ = alpha_ || spng_get_trns(ctx_, &trns) == 0;
     }
 }
 
+int PngReader::format() const {
+    return sixteen_ ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+}
+
 void PngReader::readRow(Color* out) {
-    const int status = spng_decode_row(ctx_, out, static_cast<std::size_t>(width_) * sizeof(Color));
+    const int status =
+        sixteen_ ? spng_decode_row(ctx_, wide_.data(), wide_.size() * sizeof(std::uint16_t))
+                 : spng_decode_row(ctx_, out, static_cast<std::size_t>(width_) * sizeof(Color));
     if (status != SPNG_EOI)
         check(status);
+    if (sixteen_)
+        narrow(wide_.data(), out, width_, grey_ && !alpha_);
     toColors(out, width_, alpha_);
 }
 
@@ -159,14 +190,27 @@ Image PngReader::readWhole() {
     if (width_ == 0 || height_ == 0)
         return picture;
     if (!started_) {
-        check(spng_decode_image(ctx_, picture.row(0),
-                                static_cast<std::size_t>(width_) * sizeof(Color) *
-                                    static_cast<std::size_t>(height_),
-                                SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+        // Interlaced: the passes fill the whole picture, 16-bit samples in a
+        // buffer of their own first.
+        const auto rowSamples = static_cast<std::size_t>(width_) * 4;
+        std::vector<std::uint16_t> wide(sixteen_ ? rowSamples * static_cast<std::size_t>(height_)
+                                                 : 0);
+        if (sixteen_)
+            check(spng_decode_image(ctx_, wide.data(), wide.size() * sizeof(std::uint16_t),
+                                    format(), SPNG_DECODE_TRNS));
+        else
+            check(spng_decode_image(ctx_, picture.row(0),
+                                    static_cast<std::size_t>(width_) * sizeof(Color) *
+                                        static_cast<std::size_t>(height_),
+                                    format(), SPNG_DECODE_TRNS));
         spng_trns trns{};
         alpha_ = alpha_ || spng_get_trns(ctx_, &trns) == 0;
-        for (std::int32_t y = 0; y < height_; ++y)
+        for (std::int32_t y = 0; y < height_; ++y) {
+            if (sixteen_)
+                narrow(wide.data() + rowSamples * static_cast<std::size_t>(y), picture.row(y),
+                       width_, grey_ && !alpha_);
             toColors(picture.row(y), width_, alpha_);
+        }
         return picture;
     }
     for (std::int32_t y = 0; y < height_; ++y)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct spng_ctx;
 
@@ -53,6 +54,7 @@ private:
     struct Source;
     void start();
     void check(int status) const;
+    int format() const;
 
     std::unique_ptr<Source> source_;
     spng_ctx* ctx_ = nullptr;
@@ -61,6 +63,9 @@ private:
     bool interlaced_ = false;
     bool started_ = false;
     bool alpha_ = false;
+    bool sixteen_ = false; // 16-bit samples, decoded wide and rounded
+    bool grey_ = false;
+    std::vector<std::uint16_t> wide_; // a row of them
 };
 
 // The picture of a PNG file's bytes, as the decoders of other formats give

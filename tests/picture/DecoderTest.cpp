@@ -4,6 +4,7 @@
 #include "convert/Conversion.h"
 #include "picture/Bmp.h"
 #include "picture/PictureDecoder.h"
+#include "picture/Png.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ScratchDir.h"
 
@@ -289,6 +290,34 @@ TEST_F(DecoderTest, DeclaredSizesPastTheLimitsAreRefusedBeforeReadingPixels) {
     const Image got = read(encoded(deep, "png", 90), "deep.png"); // fastest compression
     EXPECT_EQ(got.width(), 4096);
     EXPECT_EQ(got.pixel(4095, 4095), rgb(10, 20, 30));
+}
+
+// libspng reads PNG here; the picture must be the one Qt's reader gives,
+// 16-bit samples rounded to 8 bits, not cut, transparency laid on white.
+TEST_F(DecoderTest, SixteenBitPngGivesThePixelsOfQtsReader) {
+    QImage rgba(256, 4, QImage::Format_RGBA64);
+    for (int y = 0; y < rgba.height(); ++y)
+        for (int x = 0; x < rgba.width(); ++x) {
+            const auto v = [&](int k) {
+                return static_cast<quint16>((x * 257 + k * 0x3A7 + y * 61) & 0xFFFF);
+            };
+            rgba.setPixelColor(x, y, QColor::fromRgba64(v(0), v(1), v(2), y < 2 ? 0xFFFF : v(3)));
+        }
+    struct Case {
+        const char* what;
+        QImage image;
+    } cases[] = {
+        {"RGBA", rgba},
+        {"RGB", rgba.convertToFormat(QImage::Format_RGBX64)},
+        {"grey", rgba.convertToFormat(QImage::Format_Grayscale16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = encoded(c.image, "png");
+        std::vector<std::string> warnings;
+        const Image qts = decoder.decode(bytes, PictureFormat::Png, warnings);
+        EXPECT_TRUE(test::samePixels(readPng(bytes), qts));
+    }
 }
 
 TEST_F(DecoderTest, TransparencyLiesOnWhiteAndExifOrientationTurnsThePicture) {
