@@ -77,6 +77,28 @@ mode_t creationMask() {
     return old;
 }
 
+// Whether a file opened without a name can be given one: through its entry in
+// /proc, which needs no privilege.
+bool canNameUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// A file in the folder that has no name yet, readable by its owner only; -1
+// where the folder's file system makes none.
+int openUnnamed(const std::string& folder) {
+    if (!canNameUnnamedFiles())
+        return -1;
+    return ::open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+}
+
+// Gives the unnamed file open as fd the name; 0 or the error number.
+int nameUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                            : errno;
+}
+
 // Flushes the folder's entries to the disk, so a rename in it survives a power cut.
 int syncFolder(const std::string& folder) {
     const int fd =
@@ -96,7 +118,12 @@ OutputFile::OutputFile(std::string target, Durability durability)
 OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durability durability)
     : target_(std::move(target)), writeFailure_(writeFailure), durability_(durability) {
     struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // Not following a link first: a target that is none is its own place,
+    // with no walk along its folders to resolve it.
+    bool exists = ::lstat(target_.c_str(), &existing) == 0;
+    const bool link = exists && S_ISLNK(existing.st_mode);
+    if (link)
+        exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists)
         if (auto error = fileKindError(kCannotCreate, target_, existing.st_mode))
             throw *error;
@@ -107,11 +134,18 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durabi
     // A target that is a link is replaced where the link points, so the link
     // stays (a listing linked into a source tree keeps feeding it).
     place_ = target_;
-    if (exists) {
+    if (link && exists) {
         if (char* resolved = ::realpath(target_.c_str(), nullptr)) {
             place_ = resolved;
             std::free(resolved);
         }
+    }
+    // A new file is written without a name and named when complete: no
+    // temporary name is made and renamed in its folder, and a run killed
+    // half-way leaves nothing behind.
+    if (!exists) {
+        fd_ = openUnnamed(folderOf(place_));
+        unnamed_ = fd_ >= 0;
     }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryNameBeside(place_);
@@ -131,7 +165,6 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durabi
     }
     mode_ = exists ? existing.st_mode & 07777 : 0666 & ~creationMask();
     removeStaleTemporaries(folderOf(place_));
-    buffer_.reserve(kBlockSize);
 }
 
 OutputFile::~OutputFile() {
@@ -173,6 +206,12 @@ void OutputFile::finish() {
         fail(kCannotCreate, errno);
     if (durability_ == Durability::Kept && ::fsync(fd_) != 0)
         fail(writeFailure_, errno);
+    // An unnamed file lives as long as it is open.
+    if (!unnamed_)
+        closeFile();
+}
+
+void OutputFile::closeFile() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -215,12 +254,37 @@ void OutputFile::replaceTarget() {
             fail(writeFailure_, error);
         return;
     }
-    if (::rename(temporary_.c_str(), place_.c_str()) != 0)
-        fail(kCannotCreate, errno);
-    temporary_.clear();
+    if (unnamed_) {
+        int error = nameUnnamed(fd_, place_);
+        // Made meanwhile: replaced as a file that was there is.
+        if (error == EEXIST)
+            error = renameThroughTemporary();
+        if (error != 0)
+            fail(kCannotCreate, error);
+        unnamed_ = false;
+        closeFile();
+    } else {
+        if (::rename(temporary_.c_str(), place_.c_str()) != 0)
+            fail(kCannotCreate, errno);
+        temporary_.clear();
+    }
     if (durability_ == Durability::Kept)
         if (const int error = syncFolder(folderOf(place_)))
             fail(writeFailure_, error);
+}
+
+int OutputFile::renameThroughTemporary() {
+    for (int attempt = 0; temporary_.empty(); ++attempt) {
+        const std::string name = temporaryNameBeside(place_);
+        if (const int error = nameUnnamed(fd_, name); error == 0)
+            temporary_ = name;
+        else if (error != EEXIST || attempt == 100)
+            return error;
+    }
+    if (::rename(temporary_.c_str(), place_.c_str()) != 0)
+        return errno;
+    temporary_.clear();
+    return 0;
 }
 
 void OutputFile::fail(std::string_view what, int error) const {

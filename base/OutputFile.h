@@ -20,8 +20,10 @@ namespace dm {
 // only once that succeeded does replaceTarget() overwrite the old contents, so
 // a full disk still leaves the old file as it was.
 //
-// The temporary is created readable by its owner only and given its final
-// mode just before it takes the target's place: the replaced file's
+// A new file is written without a name where the file system allows it and
+// named when complete; an existing one is replaced by a temporary beside it.
+// The file is created readable by its owner only and given its final mode
+// just before it takes the target's place: the replaced file's
 // permission bits, or 0666 less the umask for a new file. A file kept for good
 // (Durability::Kept) is also flushed to the disk before the rename and its
 // folder after it, so a power cut leaves the old file or the new, never an
@@ -56,6 +58,8 @@ private:
     OutputFile(std::string target, std::string_view writeFailure, Durability durability);
 
     void flush();
+    void closeFile();
+    int renameThroughTemporary();
     void openInPlace();
     void undoReservation();
     [[noreturn]] void fail(std::string_view what, int error) const;
@@ -68,6 +72,7 @@ private:
     std::string buffer_;
     int fd_ = -1;
     bool inPlace_ = false;
+    bool unnamed_ = false; // written without a name until it takes the target's place
     off_t oldSize_ = 0;
     mode_t mode_ = 0; // the permission bits the file will have
 };

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dm {
 namespace {
@@ -60,6 +61,23 @@ protected:
             found.insert(entry.path().filename().string());
         return found;
     }
+    // The permission bits of each file being written in the folder: the
+    // temporaries beside their targets and the files this process holds open
+    // there without a name.
+    std::vector<mode_t> beingWritten() const {
+        std::vector<mode_t> modes;
+        for (const std::string& name : names())
+            if (temporaryWriter(name))
+                modes.push_back(modeOf(dir_ / name));
+        const std::string unnamed = dir_.string() + "/#";
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string file = fs::read_symlink(entry.path(), error).string();
+            if (file.starts_with(unnamed) && file.ends_with(" (deleted)"))
+                modes.push_back(modeOf(entry.path()));
+        }
+        return modes;
+    }
 };
 
 TEST_F(FileTest, ReplacingAFileKeepsItsPermissionBits) {
@@ -94,21 +112,55 @@ TEST_F(FileTest, TemporariesAreOwnersOnlyUntilTheyTakeTheirFinalMode) {
             writeText(target, "old");
             ASSERT_EQ(::chmod(target.c_str(), *c.old), 0);
         }
+        const std::set<std::string> before = names();
         OutputFile out(target, c.durability);
         out.append("new");
-        std::set<std::string> temporaries;
-        for (const std::string& name : names())
-            if (temporaryWriter(name)) {
-                temporaries.insert(name);
-                EXPECT_EQ(modeOf(dir_ / name), 0600u) << std::oct << modeOf(dir_ / name);
-            }
-        EXPECT_EQ(temporaries.size(), 1u);
+        EXPECT_EQ(beingWritten(), std::vector<mode_t>{0600});
         out.finish();
+        if (!c.old) {
+            EXPECT_EQ(names(), before) << "a new file has no name before it is complete";
+        }
         out.replaceTarget();
+        EXPECT_EQ(beingWritten(), std::vector<mode_t>{});
         EXPECT_EQ(fileText(target), "new");
         EXPECT_EQ(modeOf(target), c.final) << std::oct << modeOf(target);
     }
     ::umask(mask);
+}
+
+TEST_F(FileTest, ANewFileAppearsWholeOrNotAtAll) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> meanwhile; // after the writer started
+        bool completed;
+        std::optional<std::string> left; // the target's text at the end
+    } cases[] = {
+        {"completed", [](const std::string&) {}, true, "new"},
+        {"given up", [](const std::string&) {}, false, std::nullopt},
+        {"made meanwhile, completed", [](const std::string& t) { writeText(t, "other"); }, true,
+         "new"},
+        {"made meanwhile, given up", [](const std::string& t) { writeText(t, "other"); }, false,
+         "other"},
+        {"a link to nothing, completed",
+         [](const std::string& t) { fs::create_symlink("nowhere", t); }, true, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        const std::string target = path("logo.eep");
+        {
+            OutputFile out(target);
+            out.append("new");
+            c.meanwhile(target);
+            out.finish();
+            if (c.completed)
+                out.replaceTarget();
+        }
+        EXPECT_EQ(readFileIfPresent(target), c.left);
+        EXPECT_EQ(names(), c.left ? std::set<std::string>{"logo.eep"} : std::set<std::string>{});
+        EXPECT_EQ(beingWritten(), std::vector<mode_t>{});
+    }
 }
 
 TEST_F(FileTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
@@ -218,7 +270,8 @@ TEST_F(FileTest, TemporariesHaveOneHiddenShapeThatNamesTheirWriter) {
 
 TEST_F(FileTest, AWriteRemovesTheTemporariesOfEndedRunsOnly) {
     const std::string target = path("logo.bas");
-    // A run killed while writing leaves its temporary behind.
+    // A run killed while replacing a file leaves its temporary behind.
+    writeFile(path("logo.eep"), "old hex stream");
     const pid_t child = ::fork();
     if (child == 0) {
         OutputFile out(path("logo.eep"));
@@ -230,7 +283,7 @@ TEST_F(FileTest, AWriteRemovesTheTemporariesOfEndedRunsOnly) {
     const std::string endedOther =
         ended.substr(0, ended.find("-", 19) + 1) + std::to_string(endedProcess()) + "-0.tmp";
     writeFile(dir_ / endedOther, "left by a killed run");
-    ASSERT_EQ(names().size(), 2u);
+    ASSERT_EQ(names().size(), 3u);
 
     const std::set<std::string> kept{"logo.bmp", "logo.bmp.backup", ".logo.bmp.swp", ".hidden"};
     for (const auto& name : kept)
@@ -243,7 +296,7 @@ TEST_F(FileTest, AWriteRemovesTheTemporariesOfEndedRunsOnly) {
 
     writeText(target, "listing");
     std::set<std::string> want = kept;
-    want.insert({"logo.bas", live, parent});
+    want.insert({"logo.bas", "logo.eep", live, parent});
     EXPECT_EQ(names(), want);
 }
 
