@@ -228,12 +228,18 @@ TEST_F(ConvertToolTest, SeveralPicturesAndFoldersConvertEachWithItsPathInFront) 
         << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='12'>"
            "<rect width='2' height='2'/><text x='4' y='10'>Hi</text></svg>";
     std::ofstream(dir / "pics" / "notes.txt") << "not a picture";
+    // Links to pictures are pictures; links to nothing are none, and leave the
+    // folder's other pictures alone.
+    fs::create_symlink("b.bmp", dir / "pics" / "c.bmp");
+    fs::create_symlink("nowhere", dir / "pics" / "d.bmp");
+    fs::create_symlink("nowhere", dir / "pics" / "zz.txt");
     std::ofstream(dir / "bad.png") << "not a picture either";
     const ToolRun r = run({"logo.bmp", "bad.png", "pics", "wide.bmp"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "logo.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n"
                      "pics/a.svg: SIZE: 480 pixels X:=40 Y:=12 Bytes:=60\n"
                      "pics/b.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n"
+                     "pics/c.bmp: SIZE: 16 pixels X:=2 Y:=8 Bytes:=2\n"
                      "wide.bmp: SIZE: 36 pixels X:=12 Y:=3 Bytes:=4\n");
     EXPECT_EQ(r.err.rfind("bad.png: Cannot read bad.png: ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -331,10 +337,22 @@ TEST_F(ConvertToolTest, PicturesThatWouldWriteTheSameFilesAreRefusedBeforeAnyWri
     fs::copy_file(dir / "logo.bmp", dir / "logo.png");
     fs::create_directory(dir / "pics");
     fs::copy_file(dir / "wide.bmp", dir / "pics" / "wide.png");
+    // An output that is a link to a picture, in a folder of a few pictures and
+    // in one of many.
+    fs::create_directory(dir / "few");
+    fs::create_directory(dir / "many");
+    for (const char* name : {"a.bmp", "b.bmp"})
+        fs::copy_file(dir / "wide.bmp", dir / "few" / name);
+    for (int i = 0; i < 20; ++i)
+        fs::copy_file(dir / "wide.bmp", dir / "many" / ("m" + std::to_string(10 + i) + ".bmp"));
+    fs::create_symlink("b.bmp", dir / "few" / "a.bas");
+    fs::create_symlink("m16.bmp", dir / "many" / "m15.eep");
     struct Case {
         std::vector<std::string> args;
         std::string problem;
     } cases[] = {
+        {{"few"}, "few/a.bmp would write over the picture few/b.bmp"},
+        {{"many"}, "many/m15.bmp would write over the picture many/m16.bmp"},
         {{"logo.bmp", "logo.png"}, "logo.bmp and logo.png would both write logo.bas"},
         {{"logo.bmp", "./logo.bmp"}, "logo.bmp and ./logo.bmp would both write ./logo.bas"},
         {{"wide.bmp", "pics/../wide.bmp"}, "would both write"},

@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -27,33 +31,102 @@ namespace fs = std::filesystem;
 // does not walk the same path over and over before any work starts.
 class FileKeys {
 public:
-    FileKeys() : current_(fs::current_path(error_)) {}
+    FileKeys() : current_(fs::current_path(error_).string()) {}
 
     std::string operator()(const std::string& path) {
-        const fs::path absolute = fs::path(path).is_absolute() ? fs::path(path) : current_ / path;
-        const fs::path name = absolute.filename();
-        struct stat info {};
+        const std::string absolute = path.starts_with('/')     ? path
+                                     : current_.ends_with('/') ? current_ + path
+                                                               : current_ + "/" + path;
+        const std::size_t slash = absolute.rfind('/');
+        const std::string name = absolute.substr(slash + 1);
+        const std::string parent = slash == 0 ? "/" : absolute.substr(0, slash);
+        auto [folder, added] = folders_.try_emplace(parent);
+        if (added)
+            folder->second.resolved = resolved(parent);
         // A link may name another picture: resolved as a whole, as is a name
         // that is no plain file name.
         if (name.empty() || name == "." || name == ".." ||
-            (::lstat(absolute.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+            isLink(folder->second, parent, absolute, name))
             return resolved(absolute);
-        const auto [folder, added] = folders_.try_emplace(absolute.parent_path().string());
-        if (added)
-            folder->second = resolved(absolute.parent_path());
-        return (fs::path(folder->second) / name).string();
+        const std::string& resolvedFolder = folder->second.resolved;
+        return resolvedFolder.ends_with('/') ? resolvedFolder + name : resolvedFolder + "/" + name;
     }
 
 private:
-    std::string resolved(const fs::path& absolute) {
+    // Asked of the system one name at a time for the first few names of a
+    // folder, then from one reading of it.
+    static constexpr int kNamesAlone = 16;
+
+    struct Folder {
+        std::string resolved;
+        int asked = 0;
+        std::optional<std::set<std::string, std::less<>>> links;
+    };
+
+    static bool isLink(Folder& folder, const std::string& parent, const std::string& absolute,
+                       const std::string& name) {
+        if (!folder.links && ++folder.asked == kNamesAlone)
+            folder.links = linksIn(parent);
+        if (folder.links)
+            return folder.links->contains(name);
+        struct stat info {};
+        return ::lstat(absolute.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+
+    // The names of the links in the folder; nothing when it cannot be read.
+    static std::optional<std::set<std::string, std::less<>>> linksIn(const std::string& folder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr)
+            return std::nullopt;
+        std::set<std::string, std::less<>> links;
+        struct stat info {};
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_type == DT_LNK ||
+                (entry->d_type == DT_UNKNOWN &&
+                 ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISLNK(info.st_mode)))
+                links.emplace(entry->d_name);
+        ::closedir(dir);
+        return links;
+    }
+
+    std::string resolved(const std::string& absolute) {
         const fs::path canonical = fs::weakly_canonical(absolute, error_);
-        return (error_ ? absolute.lexically_normal() : canonical).string();
+        return (error_ ? fs::path(absolute).lexically_normal() : canonical).string();
     }
 
     std::error_code error_;
-    fs::path current_;
-    std::map<std::string, std::string> folders_;
+    std::string current_;
+    std::map<std::string, Folder> folders_;
 };
+
+// The names of the pictures in the folder: regular files, or links to them,
+// named with a picture's extension. Other entries are not looked at.
+std::vector<std::string> pictureNamesIn(const std::string& folder, std::error_code& error) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        error.assign(errno, std::generic_category());
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error.assign(errno, std::generic_category());
+            break;
+        }
+        if (!pictureFormatOfName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (entry->d_type == DT_REG ||
+            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+             ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
 
 std::string withPath(const std::string& path, const std::string& lines) {
     std::string out;
@@ -105,11 +178,7 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
             items.push_back({argument, ""});
             continue;
         }
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(argument, error))
-            if (entry.is_regular_file(error) &&
-                pictureFormatOfName(entry.path().filename().string()))
-                names.push_back(entry.path().filename().string());
+        std::vector<std::string> names = pictureNamesIn(argument, error);
         if (error) {
             items.push_back({argument, "Cannot read folder: " + error.message()});
         } else if (names.empty()) {
@@ -125,16 +194,18 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
 
 void refuseSharedOutputs(const std::vector<BatchItem>& items, const ConvertOptions& options) {
     FileKeys fileKey;
+    std::vector<std::string> keys(items.size());
     std::map<std::string, const std::string*> pictures;
-    for (const BatchItem& item : items)
-        if (item.problem.empty())
-            pictures.emplace(fileKey(item.path), &item.path);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].problem.empty())
+            pictures.emplace(keys[i] = fileKey(items[i].path), &items[i].path);
     std::map<std::string, const std::string*> written;
     const std::string extension = latin1ToUtf8(options.input.ext);
-    for (const BatchItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BatchItem& item = items[i];
         if (!item.problem.empty())
             continue;
-        const std::string own = fileKey(item.path);
+        const std::string& own = keys[i];
         const OutputNames names =
             outputNames(item.path, extension, options.source.outDir.value_or(""));
         const std::vector<std::string> extra = sourceOutputNames(item.path, options);
