@@ -2,7 +2,6 @@
 
 #include "convert/PixelBytes.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -81,51 +80,20 @@ void StreamedText::take(std::span<const std::uint8_t> bytes) {
     }
 }
 
-void StreamedText::finish() {
+void StreamedText::close() {
     buffer_ += text_->closing();
     file_.append(buffer_);
     buffer_.clear();
+}
+
+void StreamedText::putInPlace() {
     file_.finish();
     file_.replaceTarget();
 }
 
-RowsToOutputs::RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs)
-    : rows_(rows), outputs_(outputs), bits_(static_cast<std::size_t>(rowByteCount(rows.width()))) {}
-
-const Color* RowsToOutputs::next() {
-    const Color* row = rows_.next();
-    if (!outputs_.empty()) {
-        packColorBits(row, rows_.width(), bits_.data());
-        for (const std::unique_ptr<StreamedText>& output : outputs_)
-            output->rowBits(bits_.data());
-    }
-    return row;
-}
-
-const std::uint8_t* RowsToOutputs::nextBits() {
-    packColorBits(rows_.next(), rows_.width(), bits_.data());
-    for (const std::unique_ptr<StreamedText>& output : outputs_)
-        output->rowBits(bits_.data());
-    return bits_.data();
-}
-
-OutputLines::OutputLines(RowsToOutputs& rows, Layout layout)
-    : rows_(rows), horizontal_(layout == Layout::Horizontal),
-      rowBytes_(static_cast<std::size_t>(rowByteCount(rows.width()))),
-      bits_(horizontal_ ? 0 : 8 * rowBytes_) {}
-
-void OutputLines::next(std::uint8_t* out) {
-    if (horizontal_) {
-        std::memcpy(out, rows_.nextBits(), rowBytes_);
-        ++at_;
-        return;
-    }
-    const int rows = std::min(8, rows_.height() - at_);
-    for (int k = 0; k < rows; ++k)
-        std::memcpy(bits_.data() + static_cast<std::size_t>(k) * rowBytes_, rows_.nextBits(),
-                    rowBytes_);
-    at_ += rows;
-    formBandFromRowBits(bits_.data(), rowBytes_, rows, rows_.width(), out);
+void StreamedText::finish() {
+    close();
+    putInPlace();
 }
 
 } // namespace dm

@@ -2,8 +2,7 @@
 
 #include "base/OutputFile.h"
 #include "convert/ByteFormat.h"
-#include "convert/Conversion.h"
-#include "picture/ColorRows.h"
+#include "picture/Image.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,9 +51,9 @@ private:
 };
 
 // An output file written from rows as they come: the opening at once, the
-// bytes' text as the rows complete them, the closing by finish(), which puts
-// the file in place. A file not finished is left out, and an old one of that
-// name kept.
+// bytes' text as the rows complete them, the closing by close(), and the file
+// put in place by putInPlace() (both by finish()). A file not put in place is
+// left out, and an old one of that name kept.
 class StreamedText {
 public:
     StreamedText(const std::string& path, std::unique_ptr<ByteText> text, std::int32_t width,
@@ -62,6 +61,10 @@ public:
     void row(const Color* colours);
     // The same for the row packed by packColorBits().
     void rowBits(const std::uint8_t* bits);
+    // Adds the closing: the text is complete.
+    void close();
+    // Writes what the file still holds and puts it in place.
+    void putInPlace();
     void finish();
 
 private:
@@ -71,38 +74,6 @@ private:
     FormatRows bytes_;
     OutputFile file_;
     std::string buffer_;
-};
-
-// Rows passed on as they are read, each also given to the outputs: packed to
-// bits once for all of them.
-class RowsToOutputs : public ColorRows {
-public:
-    RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs);
-    std::int32_t width() const override { return rows_.width(); }
-    std::int32_t height() const override { return rows_.height(); }
-    const Color* next() override;
-    // The next row packed by packColorBits(), the bits the outputs were given.
-    const std::uint8_t* nextBits();
-
-private:
-    ColorRows& rows_;
-    std::vector<std::unique_ptr<StreamedText>>& outputs_;
-    std::vector<std::uint8_t> bits_;
-};
-
-// The bytes of a layout for a conversion, formed from the packed rows that
-// are given to the outputs, so that each row is packed once.
-class OutputLines : public LineSource {
-public:
-    OutputLines(RowsToOutputs& rows, Layout layout);
-    void next(std::uint8_t* out) override;
-
-private:
-    RowsToOutputs& rows_;
-    bool horizontal_;
-    std::size_t rowBytes_;
-    std::vector<std::uint8_t> bits_;
-    std::int32_t at_ = 0; // the next row from the top
 };
 
 } // namespace dm

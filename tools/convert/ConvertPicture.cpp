@@ -4,8 +4,8 @@
 #include "base/InputFile.h"
 #include "base/MemoryBudget.h"
 #include "base/Text.h"
-#include "convert/ByteText.h"
 #include "convert/ConversionState.h"
+#include "convert/RowsToOutputs.h"
 #include "convert/StreamConvert.h"
 #include "picture/DeclaredSize.h"
 #include "picture/PictureDecoder.h"
@@ -40,19 +40,18 @@ std::optional<ConversionOutcome> convertFromRows(const std::string& path,
     }
     std::vector<std::unique_ptr<StreamedText>> outputs =
         openStreamedOutputs(path, rows->width(), rows->height(), options);
-    RowsToOutputs written(*rows, outputs);
     ConversionOutcome outcome;
-    if (options.source.noListing) {
-        for (std::int32_t y = 0; y < written.height(); ++y)
-            written.next();
-        outcome.sizeText = conversionSizeText(written.width(), written.height());
-    } else {
-        OutputLines lines(written, options.layout);
-        outcome = convertLines(options.layout, written.width(), written.height(), lines, path,
-                               input, state);
-    }
-    for (const std::unique_ptr<StreamedText>& output : outputs)
-        output->finish();
+    writeOutputsBeside(*rows, outputs, [&](RowsToOutputs& written) {
+        if (options.source.noListing) {
+            for (std::int32_t y = 0; y < written.height(); ++y)
+                written.next();
+            outcome.sizeText = conversionSizeText(written.width(), written.height());
+        } else {
+            OutputLines lines(written, options.layout);
+            outcome = convertLines(options.layout, written.width(), written.height(), lines, path,
+                                   input, state);
+        }
+    });
     return outcome;
 }
 

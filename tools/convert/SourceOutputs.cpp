@@ -6,6 +6,7 @@
 #include "convert/ByteText.h"
 #include "convert/CSource.h"
 #include "convert/PythonModule.h"
+#include "convert/RowsToOutputs.h"
 #include "picture/Bmp.h"
 #include "picture/PngWriter.h"
 
@@ -63,11 +64,10 @@ std::string writeSourceOutputs(const std::string& path, const Image& picture,
     std::vector<std::unique_ptr<StreamedText>> outputs =
         openStreamedOutputs(path, picture.width(), picture.height(), options);
     ImageRows rows(picture);
-    RowsToOutputs written(rows, outputs);
-    for (std::int32_t y = 0; y < picture.height(); ++y)
-        written.next();
-    for (const std::unique_ptr<StreamedText>& output : outputs)
-        output->finish();
+    writeOutputsBeside(rows, outputs, [](RowsToOutputs& written) {
+        for (std::int32_t y = 0; y < written.height(); ++y)
+            written.next();
+    });
     std::string report;
     for (const SourceOutput& output : sourceOutputs(path, options)) {
         if (output.kind == SourceOutput::Kind::CHeader && options.sets.compress) {
