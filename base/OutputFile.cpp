@@ -140,13 +140,11 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durabi
             std::free(resolved);
         }
     }
-    // A new file is written without a name and named when complete: no
-    // temporary name is made and renamed in its folder, and a run killed
-    // half-way leaves nothing behind.
-    if (!exists) {
-        fd_ = openUnnamed(folderOf(place_));
-        unnamed_ = fd_ >= 0;
-    }
+    // Written without a name, made outside the folder's lock, and named when
+    // complete: a run killed half-way leaves nothing behind.
+    fd_ = openUnnamed(folderOf(place_));
+    unnamed_ = fd_ >= 0;
+    replacing_ = exists;
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryNameBeside(place_);
         // Private while it is written, whatever mode the file will have.
@@ -255,8 +253,9 @@ void OutputFile::replaceTarget() {
         return;
     }
     if (unnamed_) {
-        int error = nameUnnamed(fd_, place_);
-        // Made meanwhile: replaced as a file that was there is.
+        // A file that is there, or was made meanwhile, is replaced from a
+        // temporary name beside it.
+        int error = replacing_ ? EEXIST : nameUnnamed(fd_, place_);
         if (error == EEXIST)
             error = renameThroughTemporary();
         if (error != 0)

@@ -270,7 +270,8 @@ TEST_F(FileTest, TemporariesHaveOneHiddenShapeThatNamesTheirWriter) {
 
 TEST_F(FileTest, AWriteRemovesTheTemporariesOfEndedRunsOnly) {
     const std::string target = path("logo.bas");
-    // A run killed while replacing a file leaves its temporary behind.
+    // A run killed while writing leaves no file behind, or its temporary where
+    // the file system writes no file without a name.
     writeFile(path("logo.eep"), "old hex stream");
     const pid_t child = ::fork();
     if (child == 0) {
@@ -279,11 +280,15 @@ TEST_F(FileTest, AWriteRemovesTheTemporariesOfEndedRunsOnly) {
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    for (const std::string& name : names())
+        if (name != "logo.eep") {
+            EXPECT_EQ(temporaryWriter(name), child) << name;
+        }
     const std::string ended = fs::path(temporaryNameBeside(target)).filename().string();
     const std::string endedOther =
         ended.substr(0, ended.find("-", 19) + 1) + std::to_string(endedProcess()) + "-0.tmp";
     writeFile(dir_ / endedOther, "left by a killed run");
-    ASSERT_EQ(names().size(), 3u);
+    ASSERT_TRUE(names().contains(endedOther));
 
     const std::set<std::string> kept{"logo.bmp", "logo.bmp.backup", ".logo.bmp.swp", ".hidden"};
     for (const auto& name : kept)
