@@ -10,7 +10,11 @@
 #    and dither;
 #  - --decode of that picture's C header, beside PIL writing the two-colour PNG;
 #  - a 16384 x 16384 PNG, too large to be held whole (time and peak memory);
-#  - 1000 small PNGs in one call (wall time and CPU over wall), beside 1000 calls;
+#  - 1000 small PNGs in one call (wall time and CPU over wall), with the
+#    outputs removed before each run (fresh) and with them there (replaced),
+#    beside the file work alone (bench-outputs: the pictures read and outputs
+#    of their sizes written, nothing converted) and 1000 calls; the folder's
+#    file system is named (TMPDIR=/dev/shm puts it on tmpfs);
 #  - start-up to the first frame, beside a bare Qt window (needs a display:
 #    DISPLAY, or xvfb-run).
 # With OTHER_CONVERTER (an older dotmason-convert, say) every conversion is
@@ -25,7 +29,7 @@ python=${PYTHON:-/usr/bin/python3}
 here=$(cd "$(dirname "$0")" && pwd)
 tool=$build/dotmason-convert
 for program in "$tool" "$build/bench/bench-photo" "$build/bench/bench-png-floor" \
-    "$build/bench/bench-large"; do
+    "$build/bench/bench-large" "$build/bench/bench-outputs"; do
     if [ ! -x "$program" ]; then
         echo "$program is missing: run make bench first" >&2
         exit 2
@@ -69,6 +73,29 @@ row() {
     done
     echo "$line"
 }
+# The median wall time in milliseconds and the median CPU over wall of a
+# batch command; with "fresh" the outputs are removed before each run, outside
+# the timing.
+batch_timed() {
+    mode=$1
+    shift
+    "$@" >/dev/null 2>&1 || true
+    for _ in $(seq "$runs"); do
+        if [ "$mode" = fresh ]; then
+            rm -f "$work"/small/*.bas "$work"/small/*.eep
+            sync
+        fi
+        start=$(date +%s%N)
+        /usr/bin/time -f "%U %S" -o "$work/cpu" "$@" >/dev/null 2>&1 || true
+        end=$(date +%s%N)
+        awk -v us=$(((end - start) / 1000)) '{ printf "%.1f %.1f\n", us / 1000, ($1 + $2) * 1e6 / us }' \
+            "$work/cpu"
+    done >"$work/batch"
+    median() {
+        sort -n -k"$1" "$work/batch" | awk -v k="$1" '{ t[NR] = $k } END { print t[int((NR + 1) / 2)] }'
+    }
+    echo "$(median 1) $(median 2)"
+}
 one_by_one() {
     for picture in "$work"/small/*.png; do
         "$tool" "$picture"
@@ -108,11 +135,19 @@ row "16384 PNG to listing and .eep" "$(RUNS=1 timed "$tool" "$work/large.png")" 
     "$(peak "$tool" "$work/large.png")"
 
 "$tool" "$work/small" >/dev/null 2>&1
-/usr/bin/time -f "%e %U %S" -o "$work/cpu" "$tool" "$work/small" >/dev/null 2>&1 || true
-cores=$(awk '{ printf "%.1f", ($1 > 0 ? ($2 + $3) / $1 : 0) }' "$work/cpu")
-set -- "1000 calls" "$(timed one_by_one)"
-[ -z "$other" ] || set -- "$@" other "$(timed "$other" "$work/small")"
-row "1000 small PNGs, one call" "$(timed "$tool" "$work/small")" "$cores cores" "$@"
+listing=$(wc -c <"$work/small/p0000.bas")
+hex_stream=$(wc -c <"$work/small/p0000.eep")
+echo "1000 small PNGs on $(stat -f -c %T "$work")"
+for mode in fresh replaced; do
+    times=$(batch_timed $mode "$tool" "$work/small")
+    ours=${times% *} cores=${times#* }
+    set -- "outputs alone" \
+        "$(batch_timed $mode "$build/bench/bench-outputs" "$work/small" "$listing" "$hex_stream" |
+            cut -d' ' -f1)"
+    [ -z "$other" ] || set -- "$@" other "$(batch_timed $mode "$other" "$work/small" | cut -d' ' -f1)"
+    [ $mode = fresh ] || set -- "$@" "1000 calls" "$(timed one_by_one)"
+    row "1000 small PNGs, one call, $mode" "$ours" "$cores cores" "$@"
+done
 
 first=$build/bench/bench-first-frame
 if [ -x "$first" ]; then

@@ -185,8 +185,9 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
             items.push_back({argument, "The folder holds no pictures"});
         } else {
             std::sort(names.begin(), names.end());
+            const std::string folder = argument.ends_with('/') ? argument : argument + "/";
             for (const std::string& name : names)
-                items.push_back({(fs::path(argument) / name).string(), ""});
+                items.push_back({folder + name, ""});
         }
     }
     return items;
