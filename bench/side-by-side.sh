@@ -4,7 +4,8 @@
 # hold. Makes 4096 x 4096 pictures of every kind, times each command as a
 # whole process (median of RUNS runs, in turn) and reports peak memory as
 # /usr/bin/time -f %M gives it. Then --c-array of the 24-bit picture beside
-# its plain conversion, and a 16384 x 16384 BMP, too large to be held whole.
+# its plain conversion (replacing the outputs of the run before, and into an
+# empty folder), and a 16384 x 16384 BMP, too large to be held whole.
 #
 #   bench/side-by-side.sh [BUILD [OTHER_CONVERTER]]
 #       BUILD defaults to build/; OTHER_CONVERTER (an older dotmason-convert,
@@ -72,19 +73,40 @@ for kind in $kinds; do
     printf '\n'
 done
 
-# The C header written from the rows, beside the conversion alone.
+# The C header written from the rows, beside the conversion alone: in the
+# columns of the floor the plain conversion, then --c-array and its ratio to
+# it. Row c-array replaces the outputs of the run before, as converting again
+# does; row c-new writes into an empty folder each time, which leaves out what
+# the file system spends on freeing the replaced files (some discard their
+# blocks there and then, at about the cost of writing them).
 picture=$work/p24.bmp
 [ -f "$picture" ] || "$build/bench/bench-picture" 24 "$side" "$picture"
-: >"$work/plain" && : >"$work/header"
-for _ in $(seq "$runs"); do
-    t=$(now) && "$convert" "$picture" >/dev/null && echo $(($(now) - t)) >>"$work/plain"
-    t=$(now) && "$convert" --c-array auto "$picture" >/dev/null && echo $(($(now) - t)) >>"$work/header"
+# Times `dotmason-convert [OPTION] PICTURE`, in WHERE when given (a new empty
+# folder each run); appends the milliseconds to FILE.
+time_convert() { # FILE WHERE [OPTION ...]
+    file=$1 where=$2
+    shift 2
+    if [ -n "$where" ]; then
+        rm -rf "$where" && mkdir "$where"
+        set -- "$@" --out-dir "$where"
+    fi
+    t=$(now) && "$convert" "$@" "$picture" >/dev/null && echo $(($(now) - t)) >>"$file"
+}
+for row in c-array c-new; do
+    where=
+    [ "$row" = c-array ] || where=$work/new
+    : >"$work/plain" && : >"$work/header"
+    for _ in $(seq "$runs"); do
+        time_convert "$work/plain" "$where"
+        time_convert "$work/header" "$where" --c-array auto
+    done
+    rm -rf "$work/new"
+    plain=$(median_ms <"$work/plain")
+    header=$(median_ms <"$work/header")
+    printf '%-6s %9s %9s %7s %9s\n' "$row" "$plain" "$header" \
+        "$(echo "$header $plain" | awk '{ printf "%.2f", $1 / $2 }')" \
+        "$(peak_kb "$convert" --c-array auto "$picture")"
 done
-plain=$(median_ms <"$work/plain")
-header=$(median_ms <"$work/header")
-printf '%-6s %9s %9s %7s %9s\n' c-array "$plain" "$header" \
-    "$(echo "$header $plain" | awk '{ printf "%.2f", $1 / $2 }')" \
-    "$(peak_kb "$convert" --c-array auto "$picture")"
 
 # Past the limits of a picture held whole: converted from its rows.
 if [ -x "$build/bench/bench-large" ]; then

@@ -4,6 +4,7 @@
 
 #include "tests/support/ScratchDir.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sched.h>
@@ -22,11 +23,12 @@ struct ToolRun {
 
 // Runs `program` with the arguments in `dir`, its standard output and error
 // caught; with `oneProcessor` on the first processor the test may use, so that
-// its threads take turns; with at most `addressSpace` bytes of address space.
-// A program that hangs is ended after two minutes.
+// its threads take turns; with at most `addressSpace` bytes of address space;
+// with files of at most `fileSize` bytes, a write past that failing as on a
+// full disk. A program that hangs is ended after two minutes.
 inline ToolRun runTool(const char* program, const std::filesystem::path& dir,
                        std::vector<std::string> args, bool oneProcessor = false,
-                       rlim_t addressSpace = RLIM_INFINITY) {
+                       rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY) {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
     const pid_t pid = ::fork();
@@ -52,6 +54,10 @@ inline ToolRun runTool(const char* program, const std::filesystem::path& dir,
         const rlimit space{addressSpace, addressSpace};
         if (::setrlimit(RLIMIT_AS, &space) != 0)
             ::_exit(96);
+        const rlimit size{fileSize, fileSize};
+        if (fileSize != RLIM_INFINITY &&
+            (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &size) != 0))
+            ::_exit(95);
         ::alarm(120); // a converter that hangs fails its test instead of stopping the run
         ::execv(argv[0], argv.data());
         ::_exit(98);

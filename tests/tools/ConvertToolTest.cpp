@@ -52,8 +52,9 @@ protected:
     // first processor the test may use, so that its threads take turns; with
     // at most `addressSpace` bytes of address space.
     ToolRun run(std::vector<std::string> args, bool oneProcessor = false,
-                rlim_t addressSpace = RLIM_INFINITY) const {
-        return test::runTool(DOTMASON_CONVERT, dir, std::move(args), oneProcessor, addressSpace);
+                rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY) const {
+        return test::runTool(DOTMASON_CONVERT, dir, std::move(args), oneProcessor, addressSpace,
+                             fileSize);
     }
 
     const fs::path& dir = dir_;
@@ -550,6 +551,31 @@ TEST_F(ConvertToolTest, TargetsWriteTheirFileAndExplicitOptionsOverrideThemInAny
     EXPECT_EQ(firstLine(fileText(dir / "logo.h")),
               "/* logo.bmp: 2 x 8 pixels, Horizontal, MSB first, 1 bits are dark pixels; targets "
               "adafruit-gfx, t6963c, sed1330, st7920 */");
+}
+
+// Outputs too large to be written, as on a full disk, each named in the
+// error: one beside the conversion leaves the listing and hex stream written
+// before it, and the old file of its name with nothing beside it.
+TEST_F(ConvertToolTest, AnOutputThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
+    std::ofstream(dir / "logo.h") << "old header";
+    std::ofstream(dir / "logo.xbm") << "old bitmap";
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const ToolRun r = run({"--c-array", "auto", "--xbm", "logo.bmp"}, false, RLIM_INFINITY, 100);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot write file \"logo.h\". File too large.\n");
+    EXPECT_EQ(fileText(dir / "logo.eep"), "FF01\r\n");
+    EXPECT_EQ(fileText(dir / "logo.bas"), ";logo.bmp (2 x 8)\r\nData: $FF,$01;\r\n\r\n");
+    EXPECT_EQ(fileText(dir / "logo.h"), "old header");
+    EXPECT_EQ(fileText(dir / "logo.xbm"), "old bitmap");
+    EXPECT_EQ(names(), (std::vector<std::string>{"logo.bas", "logo.bmp", "logo.eep", "logo.h",
+                                                 "logo.xbm", "wide.bmp"}));
 }
 
 TEST_F(ConvertToolTest, NoListingAndOutDirWriteOnlyWhatIsAskedWhereItIsAsked) {
