@@ -1,7 +1,7 @@
 // bench-outputs: the file work of a batch conversion and nothing else, for
 // the side-by-side scripts. Every PNG in the folder is read whole and a
 // listing and a hex stream of the given sizes are written beside it, the way
-// the converter writes its outputs, by one thread a core.
+// the converter writes its outputs and in its order, by one thread a core.
 //
 //   bench-outputs FOLDER LISTING_BYTES HEX_STREAM_BYTES
 
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
         if (entry.path().extension() == ".png")
             pictures.push_back(entry.path().string());
+    // In the converter's order.
+    std::sort(pictures.begin(), pictures.end());
     const std::string listing(std::strtoul(argv[2], nullptr, 10), 'x');
     const std::string hexStream(std::strtoul(argv[3], nullptr, 10), 'x');
     std::atomic<std::size_t> next = 0;

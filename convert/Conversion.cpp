@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace dm {
 
@@ -35,15 +36,21 @@ char* putHex(char* out, std::uint8_t byte) {
     return out + 2;
 }
 
+// A name and the file it denotes, when one exists.
+struct NamedFile {
+    explicit NamedFile(const std::string& path) : name(path) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            file = std::pair(info.st_dev, info.st_ino);
+    }
+    const std::string& name;
+    std::optional<std::pair<dev_t, ino_t>> file;
+};
+
 // Names that denote one file: equal, equal on a file system that ignores
 // case, or two existing names of the same file (a link).
-bool sameFile(const std::string& a, const std::string& b) {
-    if (equalIgnoringCase(a, b))
-        return true;
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+bool sameFile(const NamedFile& a, const NamedFile& b) {
+    return equalIgnoringCase(a.name, b.name) || (a.file && a.file == b.file);
 }
 
 } // namespace
@@ -60,13 +67,14 @@ namespace {
 // writers would spoil each other, or a writer would replace the picture.
 void refuseCollidingNames(const std::string& documentPath, const std::string& listingPath,
                           const std::string& hexPath, const std::string& extension) {
-    if (sameFile(listingPath, hexPath))
+    const NamedFile document(documentPath), listing(listingPath), hex(hexPath);
+    if (sameFile(listing, hex))
         throw Error("The listing cannot have the extension '" + extension +
                     "': it would overwrite the hex stream file");
-    if (sameFile(listingPath, documentPath))
+    if (sameFile(listing, document))
         throw Error("The listing cannot have the extension '" + extension +
                     "': it would overwrite the picture \"" + utf8ToLatin1(documentPath) + "\"");
-    if (sameFile(hexPath, documentPath))
+    if (sameFile(hex, document))
         throw Error("The hex stream file would overwrite the picture \"" +
                     utf8ToLatin1(documentPath) + "\"");
 }
