@@ -14,6 +14,12 @@ namespace {
 constexpr std::size_t kRingBytes = std::size_t{128} << 10;
 constexpr std::int32_t kLeastRingRows = 4;
 
+// Whether the outputs of a picture are written beside its reading: not when
+// its packed rows fit in the ring, where a thread would cost more than it saves.
+bool besideTheReading(std::size_t outputs, std::size_t rowBytes, std::int32_t height) {
+    return outputs != 0 && rowBytes * static_cast<std::size_t>(std::max(height, 0)) > kRingBytes;
+}
+
 std::int32_t ringRows(std::size_t rowBytes, std::int32_t height) {
     const std::size_t rows =
         std::max<std::size_t>(kRingBytes / std::max<std::size_t>(rowBytes, 1), kLeastRingRows);
@@ -37,9 +43,11 @@ void writeOutputsBeside(ColorRows& rows, std::vector<std::unique_ptr<StreamedTex
 RowsToOutputs::RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs)
     : rows_(rows), outputs_(outputs),
       rowBytes_(static_cast<std::size_t>(rowByteCount(rows.width()))),
-      capacity_(outputs.empty() ? 1 : ringRows(rowBytes_, rows.height())),
+      capacity_(besideTheReading(outputs.size(), rowBytes_, rows.height())
+                    ? ringRows(rowBytes_, rows.height())
+                    : 1),
       batch_(std::max(1, capacity_ / 4)), ring_(static_cast<std::size_t>(capacity_) * rowBytes_),
-      writers_(outputs.size()) {
+      writers_(capacity_ > 1 ? outputs.size() : 0) {
     try {
         for (std::size_t i = 0; i < writers_.size(); ++i)
             writers_[i].thread = std::thread([this, i] { write(i); });
@@ -55,7 +63,7 @@ RowsToOutputs::~RowsToOutputs() {
 
 const Color* RowsToOutputs::next() {
     const Color* row = rows_.next();
-    if (!writers_.empty())
+    if (!outputs_.empty())
         pass(row);
     return row;
 }
@@ -73,7 +81,10 @@ const std::uint8_t* RowsToOutputs::pass(const Color* row) {
     std::uint8_t* bits = rowAt(read_);
     packColorBits(row, width(), bits);
     ++read_;
-    if (!writers_.empty()) {
+    if (writers_.empty()) {
+        for (const std::unique_ptr<StreamedText>& output : outputs_)
+            output->rowBits(bits);
+    } else {
         if (read_ - handed_ >= batch_ || read_ == height())
             handOn();
         if (read_ == height())
@@ -199,8 +210,10 @@ void RowsToOutputs::abandon() {
 
 void RowsToOutputs::finish() {
     end();
-    for (std::size_t i = 0; i < writers_.size(); ++i) {
-        if (writers_[i].failed)
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        if (writers_.empty())
+            outputs_[i]->close();
+        else if (writers_[i].failed)
             std::rethrow_exception(writers_[i].failure);
         outputs_[i]->putInPlace();
     }

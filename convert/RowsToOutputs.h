@@ -26,16 +26,18 @@ class RowsToOutputs;
 // files in place only once it has taken the last row), and when an output
 // fails in its closing the outputs before it are in place and those after it
 // are not. An output not put in place leaves no file, and an old one of its
-// name as it was.
+// name as it was. `take` takes every row.
 void writeOutputsBeside(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs,
                         const std::function<void(RowsToOutputs&)>& take);
 
 // Rows passed on as they are read, each also given to the outputs: packed to
-// bits once for all of them. Each output forms and writes its text on a
-// thread of its own, a bounded number of rows behind the reading, so that the
-// outputs are written beside whatever takes the rows here. The row that hands
-// on the last one returns once every output has taken it, throwing the
-// failure of the output that failed on the earliest row.
+// bits once for all of them. Each output of a picture of more than 128 KB of
+// bits (about 1024 x 1024 pixels) forms and writes its text on a thread of its own,
+// a bounded number of rows behind the reading, so that the outputs are
+// written beside whatever takes the rows here; the row that hands on the last
+// one returns once every output has taken it, throwing the failure of the
+// output that failed on the earliest row. The outputs of a smaller picture
+// take each row as it is read.
 class RowsToOutputs : public ColorRows {
 public:
     RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs);

@@ -74,7 +74,8 @@ Image randomPicture(std::int32_t width, std::int32_t height, std::minstd_rand& r
     return picture;
 }
 
-// Rows of 125 bytes, more of them than go on their way to the outputs at once.
+// Rows of 125 bytes: outputs written beside the reading, with more rows than
+// go on their way to them at once.
 constexpr std::int32_t kLongWidth = 1000, kLongHeight = 1100;
 
 // All outputs written beside a conversion from the rows it reads, each row
@@ -183,10 +184,10 @@ private:
 // of two at the same row); a row that fails leaves every old file as it was
 // and no new one, even at the last row, after which the conversion would put
 // its files in place; an output failing in its closing leaves the conversion's
-// files and the outputs before it in place.
+// files and the outputs before it in place. The same whether the outputs are
+// written beside the reading (wide rows) or take each row as it is read.
 TEST_F(ByteTextTest, AFailureBesideAConversionEndsItAsWritingInTurnWould) {
     std::minstd_rand random(5);
-    const Image picture = randomPicture(kLongWidth, kLongHeight, random);
     constexpr std::int32_t kClosing = kLongHeight;
     const ArrayTexts texts{"pic", "pic.bmp"};
     const ByteFormat format = ByteFormat::HorizontalMsb;
@@ -212,48 +213,51 @@ TEST_F(ByteTextTest, AFailureBesideAConversionEndsItAsWritingInTurnWould) {
     const std::string document = (dir_ / "pic.bmp").string();
     const fs::path listing = dir_ / "pic.bas", hex = dir_ / "pic.eep", header = dir_ / "pic.h",
                    xbm = dir_ / "pic.xbm";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const fs::path& file : {listing, hex, header, xbm})
-            test::writeFile(file, "old");
-        std::string error;
-        {
-            std::vector<std::unique_ptr<StreamedText>> outputs;
-            outputs.push_back(std::make_unique<StreamedText>(
-                header.string(),
-                std::make_unique<FailingText>(
-                    cHeaderByteText(kLongWidth, kLongHeight, format, texts, {OnesRule::Dark}),
-                    c.headerFailsAt, "header"),
-                kLongWidth, kLongHeight, format, OnesRule::Dark));
-            outputs.push_back(std::make_unique<StreamedText>(
-                xbm.string(),
-                std::make_unique<FailingText>(xbmByteText(kLongWidth, kLongHeight, texts),
-                                              c.xbmFailsAt, "xbm"),
-                kLongWidth, kLongHeight, ByteFormat::HorizontalLsb, OnesRule::Dark));
-            FailingRows rows(picture, c.readingFailsAt);
-            FixedConversionInput input;
-            ConversionState state;
-            try {
-                writeOutputsBeside(rows, outputs, [&](RowsToOutputs& written) {
-                    OutputLines lines(written, Layout::Vertical);
-                    convertLines(Layout::Vertical, kLongWidth, kLongHeight, lines, document, input,
-                                 state);
-                });
-            } catch (const Error& e) {
-                error = e.what();
+    for (const std::int32_t width : {kLongWidth, 8}) {
+        const Image picture = randomPicture(width, kLongHeight, random);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(width) + " wide: " + c.what);
+            for (const fs::path& file : {listing, hex, header, xbm})
+                test::writeFile(file, "old");
+            std::string error;
+            {
+                std::vector<std::unique_ptr<StreamedText>> outputs;
+                outputs.push_back(std::make_unique<StreamedText>(
+                    header.string(),
+                    std::make_unique<FailingText>(
+                        cHeaderByteText(width, kLongHeight, format, texts, {OnesRule::Dark}),
+                        c.headerFailsAt, "header"),
+                    width, kLongHeight, format, OnesRule::Dark));
+                outputs.push_back(std::make_unique<StreamedText>(
+                    xbm.string(),
+                    std::make_unique<FailingText>(xbmByteText(width, kLongHeight, texts),
+                                                  c.xbmFailsAt, "xbm"),
+                    width, kLongHeight, ByteFormat::HorizontalLsb, OnesRule::Dark));
+                FailingRows rows(picture, c.readingFailsAt);
+                FixedConversionInput input;
+                ConversionState state;
+                try {
+                    writeOutputsBeside(rows, outputs, [&](RowsToOutputs& written) {
+                        OutputLines lines(written, Layout::Vertical);
+                        convertLines(Layout::Vertical, width, kLongHeight, lines, document, input,
+                                     state);
+                    });
+                } catch (const Error& e) {
+                    error = e.what();
+                }
             }
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(test::fileText(listing) != "old", c.converted);
+            EXPECT_EQ(test::fileText(hex) != "old", c.converted);
+            EXPECT_EQ(test::fileText(header) != "old", c.headerWritten);
+            EXPECT_EQ(test::fileText(xbm) != "old", c.xbmWritten);
+            if (c.headerWritten) {
+                EXPECT_TRUE(test::fileText(header) ==
+                            cHeaderText(picture, format, texts, {OnesRule::Dark}));
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
+                << "temporary files left";
         }
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(test::fileText(listing) != "old", c.converted);
-        EXPECT_EQ(test::fileText(hex) != "old", c.converted);
-        EXPECT_EQ(test::fileText(header) != "old", c.headerWritten);
-        EXPECT_EQ(test::fileText(xbm) != "old", c.xbmWritten);
-        if (c.headerWritten) {
-            EXPECT_TRUE(test::fileText(header) ==
-                        cHeaderText(picture, format, texts, {OnesRule::Dark}));
-        }
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
-            << "temporary files left";
     }
 }
 
