@@ -140,11 +140,17 @@ OutputFile::OutputFile(std::string target, std::string_view writeFailure, Durabi
             std::free(resolved);
         }
     }
-    // Written without a name, made outside the folder's lock, and named when
-    // complete: a run killed half-way leaves nothing behind.
-    fd_ = openUnnamed(folderOf(place_));
-    unnamed_ = fd_ >= 0;
-    replacing_ = exists;
+    // A new file is written without a name and named when complete: no
+    // temporary name is made and renamed in its folder, and a run killed
+    // half-way leaves nothing behind. A file that is there is replaced from a
+    // temporary made under its folder's lock: where replaced files are freed
+    // meanwhile (many workers in one folder), file systems that skip recently
+    // freed inodes (ext4 without a journal) spin in their search when many
+    // unnamed files are made at once.
+    if (!exists) {
+        fd_ = openUnnamed(folderOf(place_));
+        unnamed_ = fd_ >= 0;
+    }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryNameBeside(place_);
         // Private while it is written, whatever mode the file will have.
@@ -253,9 +259,8 @@ void OutputFile::replaceTarget() {
         return;
     }
     if (unnamed_) {
-        // A file that is there, or was made meanwhile, is replaced from a
-        // temporary name beside it.
-        int error = replacing_ ? EEXIST : nameUnnamed(fd_, place_);
+        int error = nameUnnamed(fd_, place_);
+        // Made meanwhile: replaced as a file that was there is.
         if (error == EEXIST)
             error = renameThroughTemporary();
         if (error != 0)

@@ -20,9 +20,8 @@ namespace dm {
 // only once that succeeded does replaceTarget() overwrite the old contents, so
 // a full disk still leaves the old file as it was.
 //
-// The file is written without a name where the file system allows it; a new
-// one is named when complete, an existing one is given a temporary name
-// beside it that then takes the target's place.
+// A new file is written without a name where the file system allows it and
+// named when complete; an existing one is replaced by a temporary beside it.
 // The file is created readable by its owner only and given its final mode
 // just before it takes the target's place: the replaced file's
 // permission bits, or 0666 less the umask for a new file. A file kept for good
@@ -73,8 +72,7 @@ private:
     std::string buffer_;
     int fd_ = -1;
     bool inPlace_ = false;
-    bool unnamed_ = false;   // written without a name until it takes the target's place
-    bool replacing_ = false; // the target was there when writing began
+    bool unnamed_ = false; // written without a name until it takes the target's place
     off_t oldSize_ = 0;
     mode_t mode_ = 0; // the permission bits the file will have
 };
