@@ -112,14 +112,11 @@ TEST_F(FileTest, TemporariesAreOwnersOnlyUntilTheyTakeTheirFinalMode) {
             writeText(target, "old");
             ASSERT_EQ(::chmod(target.c_str(), *c.old), 0);
         }
-        const std::set<std::string> before = names();
         OutputFile out(target, c.durability);
         out.append("new");
         EXPECT_EQ(beingWritten(), std::vector<mode_t>{0600});
         out.finish();
-        if (!c.old) {
-            EXPECT_EQ(names(), before) << "a new file has no name before it is complete";
-        }
+        EXPECT_EQ(names().contains(c.name), c.old.has_value()) << "named before it is complete";
         out.replaceTarget();
         EXPECT_EQ(beingWritten(), std::vector<mode_t>{});
         EXPECT_EQ(fileText(target), "new");
