@@ -156,8 +156,25 @@ if [ -x "$first" ]; then
     if [ -n "$show" ] && ! command -v xvfb-run >/dev/null 2>&1; then
         echo "no display and no xvfb-run: no start-up figure"
     else
+        # In pairs, the window then the bare one, so that a display or a
+        # machine that drifts affects both alike: the medians and the median
+        # of the pairs' ratios, over three times as many runs as the others.
         # shellcheck disable=SC2086
-        row "start-up to the first frame" "$(timed $show "$first")" "" \
-            "bare Qt window" "$(timed $show "$first" trivial)"
+        for _ in $(seq $((runs * 3))); do
+            a=$(date +%s%N)
+            $show "$first" >/dev/null 2>&1 || true
+            b=$(date +%s%N)
+            $show "$first" trivial >/dev/null 2>&1 || true
+            c=$(date +%s%N)
+            echo "$(((b - a) / 1000)) $(((c - b) / 1000))"
+        done | awk '{ w[NR] = $1; t[NR] = $2; r[NR] = $1 / $2 }
+            function median(v, n,   i, j, x) {
+                for (i = 2; i <= n; ++i)
+                    for (j = i; j > 1 && v[j - 1] > v[j]; --j) { x = v[j]; v[j] = v[j - 1]; v[j - 1] = x }
+                return v[int((n + 1) / 2)]
+            }
+            END { printf "%-34s %7.1f ms %11s | bare Qt window %.1f ms (x%.2f, paired)\n",
+                  "start-up to the first frame", median(w, NR) / 1000, "",
+                  median(t, NR) / 1000, median(r, NR) }'
     fi
 fi
