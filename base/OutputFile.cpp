@@ -16,6 +16,7 @@ namespace dm {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+constexpr std::size_t kSmallBuffer = std::size_t{16} << 10;
 constexpr const char* kCannotCreate = "Cannot create file";
 constexpr const char* kCannotWrite = "Cannot write file";
 
@@ -190,6 +191,12 @@ void OutputFile::append(std::string_view text) {
             return;
         }
     }
+    // A small file keeps a small buffer; one that outgrows it is given the
+    // whole block at once rather than by doubling, each step of which copies
+    // the text into memory touched for the first time.
+    const std::size_t size = buffer_.size() + text.size();
+    if (!inPlace_ && size > buffer_.capacity() && size > kSmallBuffer)
+        buffer_.reserve(kBlockSize);
     buffer_ += text;
 }
 
