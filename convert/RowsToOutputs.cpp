@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace dm {
 
@@ -14,10 +15,20 @@ namespace {
 constexpr std::size_t kRingBytes = std::size_t{128} << 10;
 constexpr std::int32_t kLeastRingRows = 4;
 
+// Whether the process's address space is limited. The room a limit leaves is
+// shared out among the pictures of a batch with a reserve for each worker's
+// stack and allocator; a writer's thread would take that reserve again.
+bool addressSpaceLimited() {
+    rlimit space{};
+    return ::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY;
+}
+
 // Whether the outputs of a picture are written beside its reading: not when
-// its packed rows fit in the ring, where a thread would cost more than it saves.
+// its packed rows fit in the ring, where a thread would cost more than it
+// saves, nor in an address space of limited size.
 bool besideTheReading(std::size_t outputs, std::size_t rowBytes, std::int32_t height) {
-    return outputs != 0 && rowBytes * static_cast<std::size_t>(std::max(height, 0)) > kRingBytes;
+    return outputs != 0 && rowBytes * static_cast<std::size_t>(std::max(height, 0)) > kRingBytes &&
+           !addressSpaceLimited();
 }
 
 std::int32_t ringRows(std::size_t rowBytes, std::int32_t height) {

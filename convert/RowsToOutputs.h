@@ -36,8 +36,9 @@ void writeOutputsBeside(ColorRows& rows, std::vector<std::unique_ptr<StreamedTex
 // a bounded number of rows behind the reading, so that the outputs are
 // written beside whatever takes the rows here; the row that hands on the last
 // one returns once every output has taken it, throwing the failure of the
-// output that failed on the earliest row. The outputs of a smaller picture
-// take each row as it is read.
+// output that failed on the earliest row. The outputs of a smaller picture,
+// and those of any picture in an address space of limited size, take each row
+// as it is read.
 class RowsToOutputs : public ColorRows {
 public:
     RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<StreamedText>>& outputs);

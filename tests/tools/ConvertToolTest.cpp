@@ -553,6 +553,37 @@ TEST_F(ConvertToolTest, TargetsWriteTheirFileAndExplicitOptionsOverrideThemInAny
               "adafruit-gfx, t6963c, sed1330, st7920 */");
 }
 
+// Address-space limits mean nothing to a sanitizer's reserved shadow memory.
+#if !defined(__SANITIZE_ADDRESS__)
+// Every output of a picture large enough to have them written beside its
+// reading, under address-space limits the plain conversion needs far less
+// than: as written with no limit.
+TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderAnAddressSpaceLimit) {
+    Image picture(1100, 1000);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((x * 7 + y * 3) % 5 < 2)
+                picture.setPixel(x, y, kBlack);
+    writeBmpFile(picture, (dir / "large.bmp").string());
+    const auto args = [](const char* folder) {
+        return std::vector<std::string>{"--c-array", "auto",   "--xbm", "--bin",    "--out-dir",
+                                        folder,      "--jobs", "1",     "large.bmp"};
+    };
+    const ToolRun free = run(args("free"));
+    ASSERT_EQ(free.exitCode, 0) << free.err;
+    for (const rlim_t megabytes : {24, 100}) {
+        SCOPED_TRACE(megabytes);
+        const std::string folder = "tight" + std::to_string(megabytes);
+        const ToolRun r = run(args(folder.c_str()), false, megabytes << 20);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, free.out);
+        for (const char* name : {"large.bas", "large.eep", "large.h", "large.xbm", "large.bin"})
+            EXPECT_TRUE(fileText(dir / folder / name) == fileText(dir / "free" / name)) << name;
+    }
+}
+#endif
+
 // Outputs too large to be written, as on a full disk, each named in the
 // error: one beside the conversion leaves the listing and hex stream written
 // before it, and the old file of its name with nothing beside it.
