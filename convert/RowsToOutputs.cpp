@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/resource.h>
+#include <system_error>
 
 namespace dm {
 
@@ -62,6 +63,11 @@ RowsToOutputs::RowsToOutputs(ColorRows& rows, std::vector<std::unique_ptr<Stream
     try {
         for (std::size_t i = 0; i < writers_.size(); ++i)
             writers_[i].thread = std::thread([this, i] { write(i); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on processes, say): the outputs take
+        // each row as it is read, as those of a small picture do.
+        end();
+        writers_.clear();
     } catch (...) {
         end();
         throw;

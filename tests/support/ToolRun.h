@@ -25,10 +25,12 @@ struct ToolRun {
 // caught; with `oneProcessor` on the first processor the test may use, so that
 // its threads take turns; with at most `addressSpace` bytes of address space;
 // with files of at most `fileSize` bytes, a write past that failing as on a
-// full disk. A program that hangs is ended after two minutes.
+// full disk; with threads of `stackSize` bytes of stack each, where that is
+// set. A program that hangs is ended after two minutes.
 inline ToolRun runTool(const char* program, const std::filesystem::path& dir,
                        std::vector<std::string> args, bool oneProcessor = false,
-                       rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY) {
+                       rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY,
+                       rlim_t stackSize = RLIM_INFINITY) {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
     const pid_t pid = ::fork();
@@ -58,6 +60,9 @@ inline ToolRun runTool(const char* program, const std::filesystem::path& dir,
         if (fileSize != RLIM_INFINITY &&
             (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &size) != 0))
             ::_exit(95);
+        const rlimit stack{stackSize, stackSize};
+        if (stackSize != RLIM_INFINITY && ::setrlimit(RLIMIT_STACK, &stack) != 0)
+            ::_exit(94);
         ::alarm(120); // a converter that hangs fails its test instead of stopping the run
         ::execv(argv[0], argv.data());
         ::_exit(98);

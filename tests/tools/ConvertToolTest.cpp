@@ -52,9 +52,10 @@ protected:
     // first processor the test may use, so that its threads take turns; with
     // at most `addressSpace` bytes of address space.
     ToolRun run(std::vector<std::string> args, bool oneProcessor = false,
-                rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY) const {
+                rlim_t addressSpace = RLIM_INFINITY, rlim_t fileSize = RLIM_INFINITY,
+                rlim_t stackSize = RLIM_INFINITY) const {
         return test::runTool(DOTMASON_CONVERT, dir, std::move(args), oneProcessor, addressSpace,
-                             fileSize);
+                             fileSize, stackSize);
     }
 
     const fs::path& dir = dir_;
@@ -556,30 +557,38 @@ TEST_F(ConvertToolTest, TargetsWriteTheirFileAndExplicitOptionsOverrideThemInAny
 // Address-space limits mean nothing to a sanitizer's reserved shadow memory.
 #if !defined(__SANITIZE_ADDRESS__)
 // Every output of a picture large enough to have them written beside its
-// reading, under address-space limits the plain conversion needs far less
-// than: as written with no limit.
-TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderAnAddressSpaceLimit) {
+// reading, as written with no limit: in address spaces the plain conversion
+// needs far less than, and where no thread can be started (thread stacks
+// larger than the memory there is).
+TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderTightProcessLimits) {
     Image picture(1100, 1000);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             if ((x * 7 + y * 3) % 5 < 2)
                 picture.setPixel(x, y, kBlack);
     writeBmpFile(picture, (dir / "large.bmp").string());
-    const auto args = [](const char* folder) {
+    const auto args = [](const std::string& folder) {
         return std::vector<std::string>{"--c-array", "auto",   "--xbm", "--bin",    "--out-dir",
                                         folder,      "--jobs", "1",     "large.bmp"};
     };
     const ToolRun free = run(args("free"));
     ASSERT_EQ(free.exitCode, 0) << free.err;
-    for (const rlim_t megabytes : {24, 100}) {
-        SCOPED_TRACE(megabytes);
-        const std::string folder = "tight" + std::to_string(megabytes);
-        const ToolRun r = run(args(folder.c_str()), false, megabytes << 20);
+    const struct {
+        const char* folder;
+        rlim_t addressSpace, stackSize;
+    } cases[] = {
+        {"space24", rlim_t{24} << 20, RLIM_INFINITY},
+        {"space100", rlim_t{100} << 20, RLIM_INFINITY},
+        {"stacks", RLIM_INFINITY, rlim_t{1} << 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const ToolRun r = run(args(c.folder), false, c.addressSpace, RLIM_INFINITY, c.stackSize);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, free.out);
         for (const char* name : {"large.bas", "large.eep", "large.h", "large.xbm", "large.bin"})
-            EXPECT_TRUE(fileText(dir / folder / name) == fileText(dir / "free" / name)) << name;
+            EXPECT_TRUE(fileText(dir / c.folder / name) == fileText(dir / "free" / name)) << name;
     }
 }
 #endif
