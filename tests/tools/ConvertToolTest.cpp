@@ -557,9 +557,9 @@ TEST_F(ConvertToolTest, TargetsWriteTheirFileAndExplicitOptionsOverrideThemInAny
 // Address-space limits mean nothing to a sanitizer's reserved shadow memory.
 #if !defined(__SANITIZE_ADDRESS__)
 // Every output of a picture large enough to have them written beside its
-// reading, as written with no limit: in address spaces the plain conversion
-// needs far less than, and where no thread can be started (thread stacks
-// larger than the memory there is).
+// reading, and of a batch, as written with no limit: in address spaces the
+// plain conversion needs far less than, and where no thread can be started
+// (thread stacks larger than the memory there is).
 TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderTightProcessLimits) {
     Image picture(1100, 1000);
     for (int y = 0; y < picture.height(); ++y)
@@ -568,8 +568,8 @@ TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderTightProcessLimits)
                 picture.setPixel(x, y, kBlack);
     writeBmpFile(picture, (dir / "large.bmp").string());
     const auto args = [](const std::string& folder) {
-        return std::vector<std::string>{"--c-array", "auto",   "--xbm", "--bin",    "--out-dir",
-                                        folder,      "--jobs", "1",     "large.bmp"};
+        return std::vector<std::string>{"--c-array", "auto",   "--xbm", "--bin",     "--out-dir",
+                                        folder,      "--jobs", "2",     "large.bmp", "logo.bmp"};
     };
     const ToolRun free = run(args("free"));
     ASSERT_EQ(free.exitCode, 0) << free.err;
@@ -587,7 +587,8 @@ TEST_F(ConvertToolTest, OutputsOfALargePictureAreWrittenUnderTightProcessLimits)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, free.out);
-        for (const char* name : {"large.bas", "large.eep", "large.h", "large.xbm", "large.bin"})
+        for (const char* name :
+             {"large.bas", "large.eep", "large.h", "large.xbm", "large.bin", "logo.bas", "logo.h"})
             EXPECT_TRUE(fileText(dir / c.folder / name) == fileText(dir / "free" / name)) << name;
     }
 }

@@ -263,8 +263,13 @@ int runBatch(const std::vector<BatchItem>& items, const ConvertOptions& options,
         }
     };
     std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had (a limit on processes, say): the pictures
+        // are shared among those started and this one.
+    }
     work();
     workers.clear();
     std::sort(left.begin(), left.end());
