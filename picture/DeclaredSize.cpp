@@ -15,11 +15,20 @@ std::uint32_t be16(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 8 | p[1];
 }
 
-// The signature, then the IHDR chunk's length and type, then width and height.
+// The signature, then the IHDR chunk's length and type, then its 13 bytes:
+// width, height, bit depth, colour type, compression, filter, interlacing.
+// Null when the start holds less than the fields asked for.
+const std::uint8_t* pngHeader(std::span<const std::uint8_t> png, std::size_t fields) {
+    if (png.size() < 16 + fields || be32(&png[8]) != 13 || be32(&png[12]) != 0x49484452) // "IHDR"
+        return nullptr;
+    return &png[16];
+}
+
 std::optional<PictureSize> pngSize(std::span<const std::uint8_t> png) {
-    if (png.size() < 24 || be32(&png[8]) != 13 || be32(&png[12]) != 0x49484452) // "IHDR"
+    const std::uint8_t* header = pngHeader(png, 8);
+    if (header == nullptr)
         return std::nullopt;
-    return PictureSize{be32(&png[16]), be32(&png[20])};
+    return PictureSize{be32(header), be32(header + 4)};
 }
 
 // The first start-of-frame marker's size, stepping over the segments before it.
@@ -104,6 +113,11 @@ std::optional<PictureSize> declaredSize(std::span<const std::uint8_t> bytes, Pic
     default:
         return std::nullopt;
     }
+}
+
+bool pngDecodedWide(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* header = pngHeader(bytes, 13);
+    return header != nullptr && header[8] == 16 && header[12] != 0;
 }
 
 } // namespace dm

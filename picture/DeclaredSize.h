@@ -19,4 +19,8 @@ struct PictureSize {
 // formats and for a header too damaged to tell.
 std::optional<PictureSize> declaredSize(std::span<const std::uint8_t> bytes, PictureFormat format);
 
+// Whether a PNG's header declares 16-bit samples and interlacing: read whole,
+// such a picture is decoded into a buffer of 8 bytes a pixel first.
+bool pngDecodedWide(std::span<const std::uint8_t> bytes);
+
 } // namespace dm

@@ -163,18 +163,6 @@ Image readPicture(std::span<const std::uint8_t> bytes, const std::string& path,
     });
 }
 
-namespace {
-
-// Whether the PNG's IHDR (right after the signature) declares 16-bit samples
-// and interlacing, so that reading it whole needs a buffer of its own.
-bool pngDecodedWide(std::span<const std::uint8_t> head, PictureFormat format) {
-    constexpr std::size_t kDepth = 24, kInterlace = 28;
-    return format == PictureFormat::Png && head.size() > kInterlace && head[kDepth] == 16 &&
-           head[kInterlace] != 0;
-}
-
-} // namespace
-
 ReadingMemory pictureReadingMemory(std::span<const std::uint8_t> head, std::uint64_t fileSize,
                                    const std::string& path, PictureDecoder& decoder) {
     const std::optional<PictureFormat> format = pictureFormat(head, path);
@@ -189,9 +177,9 @@ ReadingMemory pictureReadingMemory(std::span<const std::uint8_t> head, std::uint
         // BMP and PNG decode straight into the picture (but for the 16-bit
         // samples of an interlaced PNG, 8 bytes a pixel first); Qt's readers
         // into their own buffer first.
-        const std::uint64_t buffers = !hasOwnReader(*format)          ? 2
-                                      : pngDecodedWide(head, *format) ? 3
-                                                                      : 1;
+        const std::uint64_t buffers = !hasOwnReader(*format)                                  ? 2
+                                      : *format == PictureFormat::Png && pngDecodedWide(head) ? 3
+                                                                                              : 1;
         return {fileSize + pixels * kPixelBytes * buffers, pixels};
     }
     if (!hasOwnReader(*format))
