@@ -26,6 +26,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The name in the folder, one slash between them.
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+// Calls take(folder, entry) for each entry of the folder; the error of
+// opening or reading it, if any.
+template <typename Take> std::error_code readFolder(const std::string& folder, Take take) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return {errno, std::generic_category()};
+    std::error_code error;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error.assign(errno, std::generic_category());
+            break;
+        }
+        take(::dirfd(dir), *entry);
+    }
+    ::closedir(dir);
+    return error;
+}
+
 // Names for comparing: absolute, with links of their folders resolved. Each
 // folder is resolved once, so that a batch of many pictures in one folder
 // does not walk the same path over and over before any work starts.
@@ -34,9 +59,7 @@ public:
     FileKeys() : current_(fs::current_path(error_).string()) {}
 
     std::string operator()(const std::string& path) {
-        const std::string absolute = path.starts_with('/')     ? path
-                                     : current_.ends_with('/') ? current_ + path
-                                                               : current_ + "/" + path;
+        const std::string absolute = path.starts_with('/') ? path : inFolder(current_, path);
         const std::size_t slash = absolute.rfind('/');
         const std::string name = absolute.substr(slash + 1);
         const std::string parent = slash == 0 ? "/" : absolute.substr(0, slash);
@@ -48,8 +71,7 @@ public:
         if (name.empty() || name == "." || name == ".." ||
             isLink(folder->second, parent, absolute, name))
             return resolved(absolute);
-        const std::string& resolvedFolder = folder->second.resolved;
-        return resolvedFolder.ends_with('/') ? resolvedFolder + name : resolvedFolder + "/" + name;
+        return inFolder(folder->second.resolved, name);
     }
 
 private:
@@ -75,18 +97,17 @@ private:
 
     // The names of the links in the folder; nothing when it cannot be read.
     static std::optional<std::set<std::string, std::less<>>> linksIn(const std::string& folder) {
-        DIR* dir = ::opendir(folder.c_str());
-        if (dir == nullptr)
-            return std::nullopt;
         std::set<std::string, std::less<>> links;
-        struct stat info {};
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_type == DT_LNK ||
-                (entry->d_type == DT_UNKNOWN &&
-                 ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        const std::error_code error = readFolder(folder, [&](int dir, const dirent& entry) {
+            struct stat info {};
+            if (entry.d_type == DT_LNK ||
+                (entry.d_type == DT_UNKNOWN &&
+                 ::fstatat(dir, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                  S_ISLNK(info.st_mode)))
-                links.emplace(entry->d_name);
-        ::closedir(dir);
+                links.emplace(entry.d_name);
+        });
+        if (error)
+            return std::nullopt;
         return links;
     }
 
@@ -104,27 +125,15 @@ private:
 // named with a picture's extension. Other entries are not looked at.
 std::vector<std::string> pictureNamesIn(const std::string& folder, std::error_code& error) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        error.assign(errno, std::generic_category());
-        return names;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            error.assign(errno, std::generic_category());
-            break;
-        }
-        if (!pictureFormatOfName(entry->d_name))
-            continue;
+    error = readFolder(folder, [&](int dir, const dirent& entry) {
+        if (!pictureFormatOfName(entry.d_name))
+            return;
         struct stat info {};
-        if (entry->d_type == DT_REG ||
-            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-             ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
+        if (entry.d_type == DT_REG ||
+            ((entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) &&
+             ::fstatat(dir, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode)))
+            names.emplace_back(entry.d_name);
+    });
     return names;
 }
 
@@ -185,9 +194,8 @@ std::vector<BatchItem> listPictures(const std::vector<std::string>& arguments) {
             items.push_back({argument, "The folder holds no pictures"});
         } else {
             std::sort(names.begin(), names.end());
-            const std::string folder = argument.ends_with('/') ? argument : argument + "/";
             for (const std::string& name : names)
-                items.push_back({folder + name, ""});
+                items.push_back({inFolder(argument, name), ""});
         }
     }
     return items;
