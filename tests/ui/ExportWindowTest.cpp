@@ -59,8 +59,6 @@ protected:
         form->document().setPath(path("logo.bmp"));
         form->Image1->setImage(panelPicture());
     }
-
-    std::string ini() { return readFile(path("dotmason.ini")); }
 };
 
 TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
@@ -106,7 +104,7 @@ TEST_F(ExportWindowTest, CSourceExportedThenImportedGivesThePictureBack) {
 TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade) {
     form->close();
     ASSERT_FALSE(form->isVisible());
-    EXPECT_EQ(ini().find("[Export]"), std::string::npos) << ini();
+    EXPECT_EQ(settings().find("[Export]"), std::string::npos) << settings();
 
     start();
     form->document().setPath(path("logo.bmp"));
@@ -118,9 +116,9 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade)
     form->mmiExportXbm->trigger();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     EXPECT_NE(readFile(path("splash.xbm")).find("splash_bits[]"), std::string::npos);
-    EXPECT_NE(ini().find("[Export]\r\nFormat=vpages\r\nName=splash\r\nPicture=logo.bmp\r\n"),
+    EXPECT_NE(settings().find("[Export]\r\nFormat=vpages\r\nName=splash\r\nPicture=logo.bmp\r\n"),
               std::string::npos)
-        << ini();
+        << settings();
 
     // The next export of the same picture offers the name typed for it, and
     // the replace question guards the file.
@@ -138,9 +136,9 @@ TEST_F(ExportWindowTest, ChoicesAreKeptInTheirOwnSectionOnlyOnceAnExportWasMade)
 
     // The close writes the output format beside the section, which stays.
     form->close();
-    EXPECT_NE(ini().find("[Export]\r\nFormat=vpages\r\nName=splash\r\n"), std::string::npos)
-        << ini();
-    EXPECT_NE(ini().find("[Setup]"), std::string::npos) << ini();
+    EXPECT_NE(settings().find("[Export]\r\nFormat=vpages\r\nName=splash\r\n"), std::string::npos)
+        << settings();
+    EXPECT_NE(settings().find("[Setup]"), std::string::npos) << settings();
 }
 
 TEST_F(ExportWindowTest, BadNamesAreExplainedAndAskedAgain) {
@@ -275,7 +273,7 @@ TEST_F(ExportWindowTest, ATargetChoosesFormatAndFileAndThePreviewShowsItsRule) {
     const std::string header = readFile(path("logo.h"));
     EXPECT_NE(header.find("static const uint8_t logo[1024] = {"), std::string::npos) << header;
     EXPECT_NE(header.find("1 bits are light pixels"), std::string::npos);
-    EXPECT_NE(ini().find("Target=ssd1306\r\nOnes=light\r\n"), std::string::npos) << ini();
+    EXPECT_NE(settings().find("Target=ssd1306\r\nOnes=light\r\n"), std::string::npos) << settings();
 
     // On the OLED look the lit pixels are the picture's light ones: it looks as drawn.
     EXPECT_EQ(dm::test::child<QLabel>(preview, "lblConversion")->text(),
@@ -372,7 +370,7 @@ TEST_F(ExportWindowTest, PreviewShowsTheConvertedBytesAndFollowsEachConversion) 
 
 TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
     ASSERT_TRUE(form->close());
-    const std::string untouched = ini();
+    const std::string untouched = settings();
     start();
     form->document().setPath(path("logo.bmp"));
     form->Image1->setImage(panelPicture());
@@ -382,7 +380,7 @@ TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
     ASSERT_TRUE(preview.isVisible());
     form->ImageModified = false;
     ASSERT_TRUE(form->close());
-    EXPECT_EQ(ini(), untouched); // looked at, nothing chosen: no section
+    EXPECT_EQ(settings(), untouched); // looked at, nothing chosen: no section
 
     start();
     form->document().setPath(path("logo.bmp"));
@@ -410,8 +408,9 @@ TEST_F(ExportWindowTest, PreviewGrowsWithTheZoomAndKeepsZoomAndLook) {
     dm::test::child<QComboBox>(shown, "cbLook")->setCurrentIndex(1);
     form->ImageModified = false;
     ASSERT_TRUE(form->close());
-    EXPECT_EQ(ini().substr(0, untouched.size()), untouched);
-    EXPECT_EQ(ini().substr(untouched.size()), "[Preview]\r\nZoom=4\r\nLook=Blue backlight\r\n");
+    EXPECT_EQ(settings().substr(0, untouched.size()), untouched);
+    EXPECT_EQ(settings().substr(untouched.size()),
+              "[Preview]\r\nZoom=4\r\nLook=Blue backlight\r\n");
 
     start();
     EXPECT_EQ(dm::test::child<QSpinBox>(*form->LcdPreview, "edZoom")->value(), 4);

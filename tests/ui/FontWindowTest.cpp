@@ -51,12 +51,6 @@ protected:
         form->mmiFontTable->trigger();
         EXPECT_TRUE(dialogs.dialogRuns.empty());
     }
-    void closeDiscarding() {
-        if (form->ImageModified)
-            dialogs.yesNoCancel.push_back(Dialogs::Answer::No);
-        ASSERT_TRUE(form->close());
-    }
-    std::string settings() const { return readFile(path("dotmason.ini")); }
 
     // The same table as the core makes it.
     static dm::font::MadeTable coreTable(const char* file, const dm::font::TableChoice& choice) {

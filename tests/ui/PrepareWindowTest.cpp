@@ -49,12 +49,6 @@ protected:
         form->mmiPrepare->trigger();
         EXPECT_TRUE(dialogs.dialogRuns.empty());
     }
-    void closeDiscarding() {
-        if (form->ImageModified)
-            dialogs.yesNoCancel.push_back(Dialogs::Answer::No);
-        ASSERT_TRUE(form->close());
-    }
-    std::string settings() const { return readFile(path("dotmason.ini")); }
 };
 
 TEST_F(PrepareWindowTest, OkReplacesThePictureWithThePreviewedResult) {

@@ -40,7 +40,16 @@ protected:
         form->show();
     }
 
+    // Closes the main window, answering No when it asks to save the picture.
+    void closeDiscarding() {
+        if (form->ImageModified)
+            dialogs.yesNoCancel.push_back(Dialogs::Answer::No);
+        ASSERT_TRUE(form->close());
+    }
+
     std::string path(const QString& name) const { return dir.filePath(name).toStdString(); }
+    // The settings file as the program left it.
+    std::string settings() const { return readFile(path("dotmason.ini")); }
 
     static std::string readFile(const std::string& file) { return dm::test::fileText(file); }
     static void writeFile(const std::string& file, const std::string& bytes) {
